@@ -1,0 +1,50 @@
+# Entry points. Each target installs what it needs first (scripts/install-deps.sh
+# does nothing when everything is present), configures with a CMake preset and builds.
+JOBS ?= $(shell nproc)
+DEPS = scripts/install-deps.sh
+RELEASE_BIN = build/release/bin
+SOAK_KILLS ?= 10000
+
+.PHONY: all deps build play test bench asan tsan soak fuzz format tidy clean
+
+all: build
+
+deps:
+	@bash $(DEPS)
+
+build: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS)
+
+play: build
+	$(RELEASE_BIN)/shatter
+
+test: build
+	ctest --preset release -j $(JOBS)
+
+bench: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target shatter-bench
+	$(RELEASE_BIN)/shatter-bench
+
+asan: deps
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS)
+
+tsan: deps
+	@cmake --preset tsan >/dev/null
+	@cmake --build --preset tsan -j $(JOBS)
+	ctest --preset tsan -j $(JOBS)
+
+soak: build
+	SHATTER_SOAK_KILLS=$(SOAK_KILLS) ctest --preset release -R soak --timeout 7200
+
+format:
+	@git ls-files '*.h' '*.cpp' | xargs clang-format -i
+
+tidy: build
+	@git ls-files 'engine/*.cpp' 'game/*.cpp' 'platform/*.cpp' 'app/*.cpp' | xargs clang-tidy -p build/release --quiet
+
+clean:
+	rm -rf build

@@ -1,0 +1,46 @@
+#pragma once
+// Drives a World frame by frame. The order inside one frame is fixed:
+//
+//  1. the frame's time from the injected clock; subsystems' OnFrameBegin (platform events,
+//     input poll); the main-thread queue is drained (SDK callbacks land here)
+//  2. OnStart of components that became live since the last frame; the pass repeats until
+//     none is waiting, so a rig that another start activates starts in the same frame
+//  3. fixed steps (scaled time accumulated, 0.02 s each, clamped catch-up): before each step
+//     the starts of components that became live meanwhile, then OnPhysicsStep for all, then
+//     the subsystems' OnFixedStep (physics simulate, contact events dispatched)
+//  4. OnFrame for all
+//  5. timed routines and delayed calls that are due, in the order they were started
+//  6. subsystems' OnAnimate: animators, clip players and tweens advance
+//  7. OnLateFrame for all
+//  8. deferred destroys flushed; a requested scene load happens here
+//  9. subsystems' OnRender, then OnFrameEnd (the settings snapshot goes to its writer)
+//
+// Shutdown (every way out): OnApplicationQuit for all live components, then every object is
+// destroyed with its hooks, then the subsystems' OnShutdown (the final settings flush).
+
+#include <cstdint>
+
+namespace engine {
+
+class Clock;
+class World;
+
+class FrameLoop {
+public:
+    FrameLoop(World& world, Clock& clock) : world_(world), clock_(clock) {}
+
+    /// Runs one whole frame.
+    void RunFrame();
+    /// Runs frames until the world asks to quit or maxFrames have run (negative: no limit),
+    /// then shuts down. Returns the number of frames run.
+    int64_t Run(int64_t maxFrames = -1);
+    /// Quit hooks, destruction of everything, subsystem shutdown. Runs once.
+    void Shutdown();
+
+private:
+    World& world_;
+    Clock& clock_;
+    bool shutDown_ = false;
+};
+
+}  // namespace engine

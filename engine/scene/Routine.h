@@ -1,0 +1,91 @@
+#pragma once
+// Timed routines as C++20 coroutines. A component member function returning Routine may
+// `co_await WaitSeconds{2}` (game time: holds while the time scale is 0),
+// `co_await WaitRealtime{3}` (real time) or `co_await NextFrame{}`. Start it with
+// Component::StartRoutine: it runs at once to its first wait, then the world resumes it in
+// the routine phase of a later frame. It ends with its owner.
+
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <utility>
+
+namespace engine {
+
+using RoutineId = uint64_t;
+
+/// Wait this many seconds of game time (scaled); 0 resumes in the next frame.
+struct WaitSeconds {
+    float seconds;
+};
+/// Wait this many seconds of real time, whatever the time scale.
+struct WaitRealtime {
+    float seconds;
+};
+/// Resume in the next frame.
+struct NextFrame {};
+
+enum class WaitKind { NextFrame, GameTime, RealTime };
+
+class Routine {
+public:
+    struct promise_type {
+        WaitKind waitKind = WaitKind::NextFrame;
+        double waitSeconds = 0.0;
+
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() noexcept {}
+        void unhandled_exception() noexcept { std::terminate(); }
+
+        std::suspend_always await_transform(WaitSeconds w) noexcept {
+            return Suspend(WaitKind::GameTime, w.seconds);
+        }
+        std::suspend_always await_transform(WaitRealtime w) noexcept {
+            return Suspend(WaitKind::RealTime, w.seconds);
+        }
+        std::suspend_always await_transform(NextFrame) noexcept {
+            return Suspend(WaitKind::NextFrame, 0.0);
+        }
+
+    private:
+        std::suspend_always Suspend(WaitKind kind, double seconds) noexcept {
+            waitKind = kind;
+            waitSeconds = seconds;
+            return {};
+        }
+    };
+
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
+    Routine& operator=(Routine&& other) noexcept {
+        if (this != &other) {
+            Reset();
+            handle_ = std::exchange(other.handle_, {});
+        }
+        return *this;
+    }
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine() { Reset(); }
+
+    /// Hands the coroutine over to the scheduler.
+    Handle Release() { return std::exchange(handle_, {}); }
+
+private:
+    explicit Routine(Handle handle) : handle_(handle) {}
+    void Reset() {
+        if (handle_) {
+            handle_.destroy();
+            handle_ = {};
+        }
+    }
+
+    Handle handle_;
+};
+
+}  // namespace engine

@@ -1,0 +1,519 @@
+#include "engine/scene/SceneBuilder.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include <fmt/core.h>
+
+#include "engine/core/Log.h"
+#include "engine/scene/SceneDocumentData.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+using Json = nlohmann::json;
+
+namespace {
+
+constexpr int kMaxDepth = 64;           // nesting of children and templates
+constexpr size_t kMaxObjects = 100000;  // per build, template copies included
+
+const char* JsonTypeName(const Json& j) {
+    switch (j.type()) {
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::object:
+            return "object";
+        case Json::value_t::array:
+            return "array";
+        case Json::value_t::string:
+            return "string";
+        case Json::value_t::boolean:
+            return "boolean";
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned:
+            return "integer";
+        case Json::value_t::number_float:
+            return "number";
+        default:
+            return "value";
+    }
+}
+
+bool ReadNumbers(const Json& j, float* out, size_t minCount, size_t maxCount, size_t* count) {
+    if (!j.is_array() || j.size() < minCount || j.size() > maxCount) {
+        return false;
+    }
+    for (size_t i = 0; i < j.size(); ++i) {
+        if (!j[i].is_number()) {
+            return false;
+        }
+        const double v = j[i].get<double>();
+        if (!std::isfinite(v)) {
+            return false;
+        }
+        out[i] = static_cast<float>(v);
+    }
+    *count = j.size();
+    return true;
+}
+
+}  // namespace
+
+struct SceneBuilder::State {
+    struct PendingRef {
+        Component* component;
+        const FieldInfo* field;
+        void* slot;  // the WeakRef to fill (field or list element)
+        std::string path;
+        GameObject* base;   // template root that relative paths start from; null: scene root
+        std::string where;  // "file: object path: field "x"" for error lines
+    };
+
+    World& world;
+    const SceneDocument& document;
+    std::vector<std::unique_ptr<GameObject>> objects;
+    std::vector<GameObject*> roots;
+    std::vector<PendingRef> refs;
+    size_t next = 0;
+    int errors = 0;
+
+    State(World& w, const SceneDocument& d) : world(w), document(d) {}
+
+    void Error(const std::string& line) {
+        ++errors;
+        Log::Error(line);
+    }
+
+    std::string Where(const std::string& file, const GameObject& object) const {
+        return fmt::format("{}: {}", file, object.Path());
+    }
+
+    /// templateBase: the template root that relative paths start from (null in a scene);
+    /// isTemplateRoot: this object is itself such a root.
+    GameObject* BuildObject(const Json& j, GameObject* parent, GameObject* templateBase,
+                            const std::string& file, bool isSceneRoot, bool isTemplateRoot,
+                            int depth);
+    void ApplyObjectKeys(const Json& j, GameObject& object, const std::string& file,
+                         bool isSceneRoot, bool fromTemplate);
+    void BuildComponent(const Json& j, GameObject& object, GameObject* templateBase,
+                        const std::string& file);
+    bool ReadField(const Json& value, const FieldInfo& field, void* slot, Component& component,
+                   GameObject* templateBase, const std::string& where, std::string* error);
+    void ResolveRefs();
+    std::vector<GameObject*> Lookup(std::string_view path, GameObject* base) const;
+};
+
+SceneBuilder::SceneBuilder(World& world, const SceneDocument& document)
+    : state_(std::make_unique<State>(world, document)) {}
+
+SceneBuilder::~SceneBuilder() = default;
+
+bool SceneBuilder::Step(size_t maxObjects) {
+    const auto& entries = state_->document.Contents().entries;
+    const bool isScene = state_->document.DocumentKind() == SceneDocument::Kind::Scene;
+    for (size_t built = 0; state_->next < entries.size() && built < maxObjects; ++built) {
+        const Json& entry = *entries[state_->next++];
+        GameObject* root = state_->BuildObject(entry, nullptr, nullptr,
+                                               state_->document.FileLabel(), isScene, !isScene, 0);
+        if (root) {
+            state_->roots.push_back(root);
+        }
+    }
+    return state_->next >= entries.size();
+}
+
+float SceneBuilder::Progress() const {
+    const size_t total = state_->document.Contents().entries.size();
+    return total == 0 ? 1.0f : static_cast<float>(state_->next) / static_cast<float>(total);
+}
+
+void SceneBuilder::Finish() {
+    state_->ResolveRefs();
+}
+
+std::vector<std::unique_ptr<GameObject>> SceneBuilder::TakeObjects() {
+    return std::move(state_->objects);
+}
+
+const std::vector<GameObject*>& SceneBuilder::Roots() const {
+    return state_->roots;
+}
+
+int SceneBuilder::ErrorCount() const {
+    return state_->errors;
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject* SceneBuilder::State::BuildObject(const Json& j, GameObject* parent,
+                                             GameObject* templateBase, const std::string& file,
+                                             bool isSceneRoot, bool isTemplateRoot, int depth) {
+    const std::string parentPath = parent ? parent->Path() + "/" : std::string();
+    if (!j.is_object()) {
+        Error(fmt::format("{}: {}(entry): expected an object, got {}", file, parentPath,
+                          JsonTypeName(j)));
+        return nullptr;
+    }
+    std::string name = "Object";
+    if (auto it = j.find("name"); it != j.end()) {
+        if (it->is_string()) {
+            name = it->get<std::string>();
+        } else {
+            Error(fmt::format("{}: {}(unnamed): key \"name\": expected string, got {}", file,
+                              parentPath, JsonTypeName(*it)));
+        }
+    }
+    if (depth >= kMaxDepth) {
+        Error(fmt::format("{}: {}{}: nested more than {} levels deep; left out", file, parentPath,
+                          name, kMaxDepth));
+        return nullptr;
+    }
+    if (objects.size() >= kMaxObjects) {
+        Error(fmt::format("{}: {}{}: more than {} objects; the rest is left out", file, parentPath,
+                          name, kMaxObjects));
+        return nullptr;
+    }
+
+    // A template instance: build the template's object here, then apply this entry's keys.
+    if (auto it = j.find("template"); it != j.end()) {
+        if (!it->is_string()) {
+            Error(fmt::format("{}: {}{}: key \"template\": expected string, got {}", file,
+                              parentPath, name, JsonTypeName(*it)));
+            return nullptr;
+        }
+        const std::string templateName = it->get<std::string>();
+        const SceneDocument* tpl = world.Resources().Template(templateName);
+        if (!tpl) {
+            Error(fmt::format("{}: {}{}: key \"template\": template \"{}\" cannot be loaded", file,
+                              parentPath, name, templateName));
+            return nullptr;
+        }
+        GameObject* object = BuildObject(*tpl->Contents().entries.front(), parent, nullptr,
+                                         tpl->FileLabel(), false, true, depth + 1);
+        if (!object) {
+            return nullptr;
+        }
+        object->SetName(name == "Object" ? object->Name() : name);
+        ApplyObjectKeys(j, *object, file, isSceneRoot, true);
+        return object;
+    }
+
+    auto owned = std::make_unique<GameObject>(world, name);
+    GameObject* object = owned.get();
+    objects.push_back(std::move(owned));
+    if (parent) {
+        object->Xform().SetParent(&parent->Xform(), false);
+    }
+    GameObject* base = isTemplateRoot ? object : templateBase;
+    ApplyObjectKeys(j, *object, file, isSceneRoot, false);
+
+    if (auto it = j.find("components"); it != j.end()) {
+        if (!it->is_array()) {
+            Error(fmt::format("{}: key \"components\": expected array, got {}",
+                              Where(file, *object), JsonTypeName(*it)));
+        } else {
+            for (const Json& c : *it) {
+                BuildComponent(c, *object, base, file);
+            }
+        }
+    }
+    if (auto it = j.find("children"); it != j.end()) {
+        if (!it->is_array()) {
+            Error(fmt::format("{}: key \"children\": expected array, got {}", Where(file, *object),
+                              JsonTypeName(*it)));
+        } else {
+            for (const Json& child : *it) {
+                BuildObject(child, object, base, file, false, false, depth + 1);
+            }
+        }
+    }
+    return object;
+}
+
+void SceneBuilder::State::ApplyObjectKeys(const Json& j, GameObject& object,
+                                          const std::string& file, bool isSceneRoot,
+                                          bool fromTemplate) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& key = it.key();
+        const Json& v = it.value();
+        auto bad = [&](const char* expected) {
+            Error(fmt::format("{}: key \"{}\": expected {}, got {}", Where(file, object), key,
+                              expected, JsonTypeName(v)));
+        };
+        float n[4];
+        size_t count = 0;
+        if (key == "name" || key == "template") {
+            continue;
+        } else if (key == "components" || key == "children") {
+            if (fromTemplate) {
+                Error(fmt::format("{}: key \"{}\": a template copy takes no {}; left out",
+                                  Where(file, object), key, key));
+            }
+        } else if (key == "active") {
+            v.is_boolean() ? object.SetActive(v.get<bool>()) : bad("true or false");
+        } else if (key == "tag") {
+            v.is_string() ? object.SetTag(v.get<std::string>()) : bad("string");
+        } else if (key == "layer") {
+            if (v.is_number_integer() && v.get<int64_t>() >= 0 && v.get<int64_t>() <= 31) {
+                object.SetLayer(static_cast<int>(v.get<int64_t>()));
+            } else {
+                bad("integer 0..31");
+            }
+        } else if (key == "position") {
+            ReadNumbers(v, n, 3, 3, &count) ? object.Xform().SetLocalPosition({n[0], n[1], n[2]})
+                                            : bad("array of 3 numbers");
+        } else if (key == "rotation") {
+            ReadNumbers(v, n, 3, 3, &count) ? object.Xform().SetLocalEulerAngles({n[0], n[1], n[2]})
+                                            : bad("array of 3 numbers (Euler degrees)");
+        } else if (key == "scale") {
+            if (v.is_number()) {
+                object.Xform().SetLocalScale(Vec3(v.get<float>()));
+            } else if (ReadNumbers(v, n, 3, 3, &count)) {
+                object.Xform().SetLocalScale({n[0], n[1], n[2]});
+            } else {
+                bad("number or array of 3 numbers");
+            }
+        } else if (key == "persistent") {
+            if (!isSceneRoot) {
+                Error(
+                    fmt::format("{}: key \"persistent\": only root objects of a scene can be "
+                                "persistent",
+                                Where(file, object)));
+            } else if (v.is_boolean()) {
+                object.persistent_ = v.get<bool>();
+            } else {
+                bad("true or false");
+            }
+        } else {
+            Error(fmt::format("{}: unknown key \"{}\"", Where(file, object), key));
+        }
+    }
+}
+
+// ---------------------------------------------------------------- components and fields
+
+void SceneBuilder::State::BuildComponent(const Json& j, GameObject& object,
+                                         GameObject* templateBase, const std::string& file) {
+    if (!j.is_object()) {
+        Error(fmt::format("{}: component: expected an object, got {}", Where(file, object),
+                          JsonTypeName(j)));
+        return;
+    }
+    auto typeIt = j.find("type");
+    if (typeIt == j.end() || !typeIt->is_string()) {
+        Error(fmt::format("{}: component: needs a \"type\" string", Where(file, object)));
+        return;
+    }
+    const std::string typeName = typeIt->get<std::string>();
+    const TypeInfo* type = world.Types().Find(typeName);
+    if (!type) {
+        Error(fmt::format("{}: component \"{}\": unknown component type", Where(file, object),
+                          typeName));
+        return;
+    }
+    std::unique_ptr<Component> instance = type->Create();
+    if (!instance) {
+        Error(fmt::format("{}: component \"{}\": this type cannot be created from data",
+                          Where(file, object), typeName));
+        return;
+    }
+    Component& component = object.AddComponent(std::move(instance), *type);
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& key = it.key();
+        if (key == "type") {
+            continue;
+        }
+        const std::string where =
+            fmt::format("{}: {}: field \"{}\"", Where(file, object), typeName, key);
+        if (key == "enabled") {
+            if (it->is_boolean()) {
+                component.enabled_ = it->get<bool>();
+            } else {
+                Error(fmt::format("{}: expected true or false, got {}", where, JsonTypeName(*it)));
+            }
+            continue;
+        }
+        const FieldInfo* field = type->FindField(key);
+        if (!field) {
+            Error(fmt::format("{}: unknown field", where));
+            continue;
+        }
+        void* address = field->address(component);
+        std::string error;
+        if (field->isList) {
+            if (!it->is_array()) {
+                Error(fmt::format("{}: expected array of {}, got {}", where,
+                                  FieldKindName(field->kind), JsonTypeName(*it)));
+                continue;
+            }
+            field->resizeList(address, it->size());
+            for (size_t i = 0; i < it->size(); ++i) {
+                const std::string itemWhere = fmt::format("{}[{}]", where, i);
+                if (!ReadField((*it)[i], *field, field->element(address, i), component,
+                               templateBase, itemWhere, &error)) {
+                    Error(fmt::format("{}: {}", itemWhere, error));
+                }
+            }
+        } else if (!ReadField(*it, *field, address, component, templateBase, where, &error)) {
+            Error(fmt::format("{}: {}", where, error));
+        }
+    }
+}
+
+bool SceneBuilder::State::ReadField(const Json& v, const FieldInfo& field, void* slot,
+                                    Component& component, GameObject* templateBase,
+                                    const std::string& where, std::string* error) {
+    auto expected = [&](const char* what) {
+        *error = fmt::format("expected {}, got {}", what, JsonTypeName(v));
+        return false;
+    };
+    float n[4];
+    size_t count = 0;
+    switch (field.kind) {
+        case FieldKind::Int:
+        case FieldKind::Enum: {
+            if (!v.is_number_integer()) {
+                return expected("integer");
+            }
+            const int64_t value = v.get<int64_t>();
+            if (value < std::numeric_limits<int>::min() ||
+                value > std::numeric_limits<int>::max()) {
+                *error = "integer out of range";
+                return false;
+            }
+            const int stored = static_cast<int>(value);
+            std::memcpy(slot, &stored, sizeof stored);
+            return true;
+        }
+        case FieldKind::Float:
+            if (!v.is_number()) {
+                return expected("number");
+            }
+            *static_cast<float*>(slot) = v.get<float>();
+            return true;
+        case FieldKind::Bool:
+            if (!v.is_boolean()) {
+                return expected("true or false");
+            }
+            *static_cast<bool*>(slot) = v.get<bool>();
+            return true;
+        case FieldKind::String:
+            if (!v.is_string()) {
+                return expected("string");
+            }
+            *static_cast<std::string*>(slot) = v.get<std::string>();
+            return true;
+        case FieldKind::Vec2:
+            if (!ReadNumbers(v, n, 2, 2, &count)) {
+                return expected("array of 2 numbers");
+            }
+            *static_cast<Vec2*>(slot) = {n[0], n[1]};
+            return true;
+        case FieldKind::Vec3:
+            if (!ReadNumbers(v, n, 3, 3, &count)) {
+                return expected("array of 3 numbers");
+            }
+            *static_cast<Vec3*>(slot) = {n[0], n[1], n[2]};
+            return true;
+        case FieldKind::Color:
+            if (!ReadNumbers(v, n, 3, 4, &count)) {
+                return expected("array of 3 or 4 numbers");
+            }
+            *static_cast<Vec4*>(slot) = {n[0], n[1], n[2], count == 4 ? n[3] : 1.0f};
+            return true;
+        case FieldKind::Rotation:
+            if (!ReadNumbers(v, n, 3, 3, &count)) {
+                return expected("array of 3 numbers (Euler degrees)");
+            }
+            *static_cast<Quat*>(slot) = QuatFromEulerDegrees({n[0], n[1], n[2]});
+            return true;
+        case FieldKind::Template:
+            if (!v.is_string()) {
+                return expected("template name");
+            }
+            if (!world.Resources().HasTemplate(v.get<std::string>())) {
+                *error = fmt::format("no template named \"{}\"", v.get<std::string>());
+                return false;
+            }
+            static_cast<TemplateRef*>(slot)->name = v.get<std::string>();
+            return true;
+        case FieldKind::ObjectRef:
+        case FieldKind::ComponentRef:
+            if (v.is_null()) {
+                return true;
+            }
+            if (!v.is_string()) {
+                return expected("object path or null");
+            }
+            refs.push_back({&component, &field, slot, v.get<std::string>(), templateBase, where});
+            return true;
+    }
+    return expected("a value");
+}
+
+// ---------------------------------------------------------------- references
+
+std::vector<GameObject*> SceneBuilder::State::Lookup(std::string_view path,
+                                                     GameObject* base) const {
+    std::vector<GameObject*> current;
+    if (base) {
+        current.push_back(base);
+        if (path == "." || path.empty()) {
+            return current;
+        }
+    }
+    bool first = true;
+    while (true) {
+        const size_t slash = path.find('/');
+        const std::string_view name = path.substr(0, slash);
+        std::vector<GameObject*> next;
+        if (first && !base) {
+            for (GameObject* root : roots) {
+                if (root->Name() == name) {
+                    next.push_back(root);
+                }
+            }
+        } else {
+            for (GameObject* o : current) {
+                for (const Transform* child : o->Xform().Children()) {
+                    if (child->Owner().Name() == name) {
+                        next.push_back(&child->Owner());
+                    }
+                }
+            }
+        }
+        first = false;
+        current = std::move(next);
+        if (current.empty() || slash == std::string_view::npos) {
+            return current;
+        }
+        path = path.substr(slash + 1);
+    }
+}
+
+void SceneBuilder::State::ResolveRefs() {
+    for (const PendingRef& ref : refs) {
+        const std::vector<GameObject*> found = Lookup(ref.path, ref.base);
+        if (found.empty()) {
+            Error(fmt::format("{}: no object at path \"{}\"", ref.where, ref.path));
+            continue;
+        }
+        if (found.size() > 1) {
+            Error(fmt::format("{}: path \"{}\" names {} objects; make their names unique",
+                              ref.where, ref.path, found.size()));
+            continue;
+        }
+        GameObject& target = *found.front();
+        if (ref.field->kind == FieldKind::ObjectRef) {
+            static_cast<WeakRef<GameObject>*>(ref.slot)->Reset(&target);
+        } else if (!ref.field->bindComponent(ref.slot, target)) {
+            Error(fmt::format("{}: object \"{}\" has no {} component", ref.where, ref.path,
+                              ref.field->referencedType));
+        }
+    }
+    refs.clear();
+}
+
+}  // namespace engine

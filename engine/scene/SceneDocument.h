@@ -1,0 +1,43 @@
+#pragma once
+// A parsed scene or template file, ready to be built into objects any number of times.
+// The JSON stays inside the .cpp files of the scene loader; this header keeps it opaque.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class SceneDocument {
+public:
+    enum class Kind { Scene, Template };
+
+    /// Parses file text. On a syntax error or a malformed top level returns null and sets
+    /// *error to one line naming the file and the place.
+    static std::unique_ptr<SceneDocument> Parse(std::string_view text, std::string fileLabel,
+                                                Kind kind, std::string* error);
+    /// Reads and parses a file (size-capped); errors as Parse.
+    static std::unique_ptr<SceneDocument> Load(const std::string& path, Kind kind,
+                                               std::string* error);
+
+    ~SceneDocument();
+    SceneDocument(const SceneDocument&) = delete;
+    SceneDocument& operator=(const SceneDocument&) = delete;
+
+    const std::string& FileLabel() const { return fileLabel_; }
+    Kind DocumentKind() const { return kind_; }
+    /// Objects in the file, counting template instances as one each.
+    size_t ObjectCount() const;
+
+    struct Data;
+    const Data& Contents() const { return *data_; }
+
+private:
+    SceneDocument(std::string fileLabel, Kind kind, std::unique_ptr<Data> data);
+
+    std::string fileLabel_;
+    Kind kind_;
+    std::unique_ptr<Data> data_;
+};
+
+}  // namespace engine

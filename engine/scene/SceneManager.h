@@ -1,0 +1,80 @@
+#pragma once
+// Scene loading by name or by build index (assets/scenes/build.json). A load asked for
+// during a frame happens at the end of that frame; a background load builds the new scene a
+// slice per frame, with progress, and swaps it in at the end of the frame in which it is
+// complete. Persistent objects survive; everything else is destroyed with its hooks.
+// Owned by the World.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class World;
+class SceneDocument;
+class SceneBuilder;
+
+/// Progress of a background load, shared with whoever asked for it.
+class SceneLoadProgress {
+public:
+    float Progress() const { return progress_; }  ///< 0..1
+    bool IsDone() const { return done_; }
+    bool Failed() const { return failed_; }
+
+private:
+    friend class SceneManager;
+    float progress_ = 0.0f;
+    bool done_ = false;
+    bool failed_ = false;
+};
+
+class SceneManager {
+public:
+    static constexpr size_t kObjectsPerBackgroundSlice = 64;
+
+    explicit SceneManager(World& world);
+    ~SceneManager();
+
+    /// Reads assets/scenes/build.json ({"scenes": ["Splash", "Game"]}). Errors are logged.
+    bool LoadBuildList();
+    const std::vector<std::string>& BuildList() const { return buildList_; }
+    int BuildIndexOf(std::string_view name) const;
+
+    /// Loads at the end of this frame. An unknown name or index is logged and ignored.
+    void LoadScene(std::string_view name);
+    void LoadScene(int buildIndex);
+    /// Builds over the next frames; the returned progress reaches IsDone() when swapped in.
+    std::shared_ptr<const SceneLoadProgress> LoadSceneAsync(std::string_view name);
+    std::shared_ptr<const SceneLoadProgress> LoadSceneAsync(int buildIndex);
+
+    /// Loads right away (start-up, tests): returns false with the error logged when the file
+    /// is missing or malformed; content errors are logged and the load goes on.
+    bool LoadSceneNow(std::string_view name);
+
+    const std::string& ActiveSceneName() const { return activeName_; }
+    /// The active scene's index in the build list, or -1.
+    int ActiveSceneBuildIndex() const { return BuildIndexOf(activeName_); }
+    bool IsLoading() const { return pending_ != nullptr; }
+
+    /// World, end of frame: advances a background load by one slice and swaps in a load
+    /// that is ready.
+    void EndOfFrame();
+
+private:
+    struct PendingLoad;
+
+    std::string ScenePath(std::string_view name) const;
+    std::string NameForIndex(int buildIndex) const;
+    void Request(std::string name, bool background, std::shared_ptr<SceneLoadProgress> progress);
+    /// Unloads the old scene's objects, then makes the built ones live.
+    void SwapIn(SceneBuilder& builder, const std::string& name);
+
+    World& world_;
+    std::vector<std::string> buildList_;
+    std::string activeName_;
+    std::unique_ptr<PendingLoad> pending_;
+};
+
+}  // namespace engine
