@@ -103,7 +103,8 @@ private:
     bool created_ = false;
     bool started_ = false;
     bool startQueued_ = false;
-    bool destroyed_ = false;  // destroy flushed or requested for the component alone
+    bool destroyRequested_ = false;  // World::Destroy(component) asked, not yet flushed
+    bool destroyed_ = false;         // destroy flushed: no hook runs any more
 };
 
 /// The per-frame hooks T overrides, found at compile time: an inherited hook keeps the type

@@ -7,6 +7,13 @@
 #include "engine/time/Time.h"
 
 namespace engine {
+namespace {
+
+// Waits are given in float seconds and measured on double clocks: a microsecond of slack
+// keeps a 0.2 s wait from slipping a frame on the float's rounding.
+constexpr double kDueTolerance = 1e-6;
+
+}  // namespace
 
 RoutineScheduler::~RoutineScheduler() {
     Clear();
@@ -36,9 +43,9 @@ bool RoutineScheduler::IsDue(const Entry& entry) const {
         case WaitKind::NextFrame:
             return true;
         case WaitKind::GameTime:
-            return time_.GameTime() + 1e-9 >= entry.due;
+            return time_.GameTime() + kDueTolerance >= entry.due;
         case WaitKind::RealTime:
-            return time_.RealTime() + 1e-9 >= entry.due;
+            return time_.RealTime() + kDueTolerance >= entry.due;
     }
     return false;
 }

@@ -95,11 +95,16 @@ void World::Destroy(GameObject& object, float delaySeconds) {
     destroyQueue_.push_back(
         {WeakRef<GameObject>(&object), {}, time_.GameTime() + std::max(0.0f, delaySeconds)});
     if (delaySeconds <= 0.0f) {
-        object.destroyRequested_ = true;
+        // Marked at once, so nothing in the subtree starts before the flush ends it.
+        object.VisitSubtree(true, [](const GameObject& o) {
+            const_cast<GameObject&>(o).destroyRequested_ = true;
+            return true;
+        });
     }
 }
 
 void World::Destroy(Component& component) {
+    component.destroyRequested_ = true;
     destroyQueue_.push_back({{}, WeakRef<Component>(&component), time_.GameTime()});
 }
 
@@ -202,7 +207,7 @@ void World::RunStarts() {
     for (size_t i = 0; i < pendingStarts_.size(); ++i) {
         Component* c = pendingStarts_[i];
         c->startQueued_ = false;
-        if (!c->live_ || c->started_) {
+        if (!c->live_ || c->started_ || c->destroyRequested_ || c->owner_->destroyRequested_) {
             continue;  // disabled or destroyed before its start: it starts when live again
         }
         c->started_ = true;
