@@ -28,6 +28,8 @@ const char* FieldKindName(FieldKind kind) {
             return "object path or null";
         case FieldKind::Template:
             return "template name";
+        case FieldKind::Binding:
+            return "object {\"target\", \"operation\", \"argument\"}";
     }
     return "?";
 }

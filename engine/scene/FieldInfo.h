@@ -23,6 +23,7 @@ enum class FieldKind {
     ObjectRef,     ///< WeakRef<GameObject>; data gives an object path
     ComponentRef,  ///< WeakRef<T>; data gives the path of an object holding a T
     Template,      ///< TemplateRef; data gives a template name
+    Binding,       ///< OperationBinding; data gives {"target", "operation", "argument"?}
 };
 
 const char* FieldKindName(FieldKind kind);

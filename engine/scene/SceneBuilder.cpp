@@ -101,6 +101,9 @@ struct SceneBuilder::State {
                         const std::string& file);
     bool ReadField(const Json& value, const FieldInfo& field, void* slot, Component& component,
                    GameObject* templateBase, const std::string& where, std::string* error);
+    bool ReadBinding(const Json& v, const FieldInfo& field, OperationBinding& binding,
+                     Component& component, GameObject* templateBase, const std::string& where,
+                     std::string* error);
     void ResolveRefs();
     std::vector<GameObject*> Lookup(std::string_view path, GameObject* base) const;
 };
@@ -439,6 +442,9 @@ bool SceneBuilder::State::ReadField(const Json& v, const FieldInfo& field, void*
             }
             static_cast<TemplateRef*>(slot)->name = v.get<std::string>();
             return true;
+        case FieldKind::Binding:
+            return ReadBinding(v, field, *static_cast<OperationBinding*>(slot), component,
+                               templateBase, where, error);
         case FieldKind::ObjectRef:
         case FieldKind::ComponentRef:
             if (v.is_null()) {
@@ -451,6 +457,55 @@ bool SceneBuilder::State::ReadField(const Json& v, const FieldInfo& field, void*
             return true;
     }
     return expected("a value");
+}
+
+bool SceneBuilder::State::ReadBinding(const Json& v, const FieldInfo& field,
+                                      OperationBinding& binding, Component& component,
+                                      GameObject* templateBase, const std::string& where,
+                                      std::string* error) {
+    if (!v.is_object()) {
+        *error = fmt::format("expected {}, got {}", FieldKindName(field.kind), JsonTypeName(v));
+        return false;
+    }
+    const auto target = v.find("target");
+    const auto operation = v.find("operation");
+    if (target == v.end() || !target->is_string() || operation == v.end() ||
+        !operation->is_string()) {
+        *error = "needs \"target\" (object path) and \"operation\" (name) strings";
+        return false;
+    }
+    for (auto it = v.begin(); it != v.end(); ++it) {
+        if (it.key() != "target" && it.key() != "operation" && it.key() != "argument") {
+            *error = fmt::format("unknown key \"{}\"", it.key());
+            return false;
+        }
+    }
+    if (const auto arg = v.find("argument"); arg != v.end()) {
+        float n[3];
+        size_t count = 0;
+        if (arg->is_boolean()) {
+            binding.argument = arg->get<bool>();
+        } else if (arg->is_number_integer() &&
+                   arg->get<int64_t>() >= std::numeric_limits<int>::min() &&
+                   arg->get<int64_t>() <= std::numeric_limits<int>::max()) {
+            binding.argument = static_cast<int>(arg->get<int64_t>());
+        } else if (arg->is_number_float() && std::isfinite(arg->get<double>())) {
+            binding.argument = arg->get<float>();
+        } else if (arg->is_string()) {
+            binding.argument = arg->get<std::string>();
+        } else if (ReadNumbers(*arg, n, 3, 3, &count)) {
+            binding.argument = Vec3(n[0], n[1], n[2]);
+        } else {
+            *error = fmt::format(
+                "\"argument\": expected true/false, number, string or array of 3 numbers, got {}",
+                JsonTypeName(*arg));
+            return false;
+        }
+    }
+    binding.operation = operation->get<std::string>();
+    refs.push_back(
+        {&component, &field, &binding.target, target->get<std::string>(), templateBase, where});
+    return true;
 }
 
 // ---------------------------------------------------------------- references
@@ -506,7 +561,7 @@ void SceneBuilder::State::ResolveRefs() {
             continue;
         }
         GameObject& target = *found.front();
-        if (ref.field->kind == FieldKind::ObjectRef) {
+        if (ref.field->kind == FieldKind::ObjectRef || ref.field->kind == FieldKind::Binding) {
             static_cast<WeakRef<GameObject>*>(ref.slot)->Reset(&target);
         } else if (!ref.field->bindComponent(ref.slot, target)) {
             Error(fmt::format("{}: object \"{}\" has no {} component", ref.where, ref.path,

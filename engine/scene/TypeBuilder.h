@@ -16,6 +16,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/OperationBinding.h"
 #include "engine/scene/TemplateRef.h"
 #include "engine/scene/TypeInfo.h"
 #include "engine/scene/Value.h"
@@ -47,6 +48,7 @@ SHATTER_FIELD_KIND(Vec4, Color);
 SHATTER_FIELD_KIND(Quat, Rotation);
 SHATTER_FIELD_KIND(WeakRef<GameObject>, ObjectRef);
 SHATTER_FIELD_KIND(TemplateRef, Template);
+SHATTER_FIELD_KIND(OperationBinding, Binding);
 #undef SHATTER_FIELD_KIND
 
 template <class C>
