@@ -11,7 +11,8 @@
 
 namespace engine {
 
-enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3 };
+/// Off is only for SetStderrLevel: nothing reaches stderr.
+enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3, Off = 4 };
 
 /// A receiver of log lines. Registered with Log::AddSink, removed with Log::RemoveSink.
 using LogSink = std::function<void(LogLevel, std::string_view line)>;

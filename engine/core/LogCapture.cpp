@@ -4,7 +4,7 @@ namespace engine {
 
 LogCapture::LogCapture(bool quiet) : previousStderrLevel_(Log::StderrLevel()) {
     if (quiet) {
-        Log::SetStderrLevel(LogLevel::Error);
+        Log::SetStderrLevel(LogLevel::Off);
     }
     sinkId_ = Log::AddSink([this](LogLevel level, std::string_view line) {
         std::lock_guard lock(mutex_);

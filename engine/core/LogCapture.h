@@ -16,7 +16,7 @@ public:
         std::string text;
     };
 
-    /// quiet: while the capture lives, stderr shows only errors (keeps test output short).
+    /// quiet: while the capture lives, nothing goes to stderr (the test asserts on the lines).
     explicit LogCapture(bool quiet = true);
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
