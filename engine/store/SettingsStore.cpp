@@ -1,0 +1,310 @@
+// The game's durable key-value store: in-memory map on the main thread, loading with fallback
+// to the backup, and the hand-off of changed frames to the writer thread.
+
+#include "engine/store/SettingsStore.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cerrno>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/store/SettingsCodec.h"
+
+namespace engine {
+
+static_assert(sizeof(int) == 4 && sizeof(float) == 4, "values are stored as 32-bit patterns");
+
+namespace {
+
+struct FileRead {
+    enum class Status { Good, Missing, Bad };
+    Status status = Status::Missing;
+    std::string problem;  // when Bad: "is corrupt (bad checksum)", "cannot be read (...)"
+    SettingsMap values;
+};
+
+FileRead ReadSettingsFile(const std::filesystem::path& path) {
+    FileRead read;
+    auto bad = [&read](std::string problem) {
+        read.status = FileRead::Status::Bad;
+        read.problem = std::move(problem);
+        return std::move(read);
+    };
+    auto cannotRead = [&](int error) {
+        return bad(fmt::format("cannot be read ({})", std::system_category().message(error)));
+    };
+
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return errno == ENOENT ? std::move(read) : cannotRead(errno);
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return cannotRead(error);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return bad("is not a regular file");
+    }
+    if (static_cast<std::uint64_t>(info.st_size) > SettingsCodec::kMaxFileBytes) {
+        ::close(fd);
+        return bad(fmt::format("is corrupt (too large: {} bytes)", info.st_size));
+    }
+
+    // Read to the end rather than trusting st_size, but never past the cap.
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size) + 1);
+    std::size_t got = 0;
+    for (;;) {
+        if (got == bytes.size()) {
+            if (bytes.size() > SettingsCodec::kMaxFileBytes) {
+                ::close(fd);
+                return bad("is corrupt (too large)");
+            }
+            bytes.resize(std::min(bytes.size() * 2, SettingsCodec::kMaxFileBytes + 1));
+        }
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n == 0) {
+            break;
+        }
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            const int error = errno;
+            ::close(fd);
+            return cannotRead(error);
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+
+    SettingsCodec::Decoded decoded = SettingsCodec::Decode(std::span(bytes.data(), got));
+    if (!decoded.error.empty()) {
+        return bad(fmt::format("is corrupt ({})", decoded.error));
+    }
+    read.status = FileRead::Status::Good;
+    read.values = std::move(decoded.values);
+    return read;
+}
+
+}  // namespace
+
+SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)), writer_(file_) {
+    if (file_.has_parent_path()) {
+        // A failure here shows up, logged, at the first write.
+        std::error_code ec;
+        std::filesystem::create_directories(file_.parent_path(), ec);
+    }
+    writer_.Start(Load());
+}
+
+SettingsStore::~SettingsStore() {
+    Flush();
+}
+
+// Returns whether the main file itself was good, i.e. may become the backup at the next write.
+bool SettingsStore::Load() {
+    FileRead main = ReadSettingsFile(file_);
+    if (main.status == FileRead::Status::Good) {
+        values_ = std::move(main.values);
+    } else {
+        std::filesystem::path backupPath = file_;
+        backupPath += ".bak";
+        FileRead backup = ReadSettingsFile(backupPath);
+        const std::string problem =
+            main.status == FileRead::Status::Missing ? "is missing" : main.problem;
+        switch (backup.status) {
+            case FileRead::Status::Good:
+                values_ = std::move(backup.values);
+                Log::WarningF("settings: {} {}; loaded the backup {}", file_.string(), problem,
+                              backupPath.string());
+                break;
+            case FileRead::Status::Missing:
+                // Neither file: a first run, nothing to report.
+                if (main.status != FileRead::Status::Missing) {
+                    Log::WarningF("settings: {} {}; there is no backup, starting with defaults",
+                                  file_.string(), problem);
+                }
+                break;
+            case FileRead::Status::Bad:
+                Log::WarningF("settings: {} {}, and the backup {} {}; starting with defaults",
+                              file_.string(), problem, backupPath.string(), backup.problem);
+                break;
+        }
+    }
+    for (const auto& [key, value] : values_) {
+        entryBytes_ += SettingsCodec::EntryBytes(key, value);
+    }
+    return main.status == FileRead::Status::Good;
+}
+
+int SettingsStore::GetInt(std::string_view key) const {
+    const auto it = values_.find(key);
+    if (it == values_.end() || it->second.type != ValueType::Int) {
+        return 0;
+    }
+    return static_cast<int>(it->second.bits);
+}
+
+float SettingsStore::GetFloat(std::string_view key) const {
+    const auto it = values_.find(key);
+    if (it == values_.end() || it->second.type != ValueType::Float) {
+        return 0.0f;
+    }
+    return std::bit_cast<float>(it->second.bits);
+}
+
+std::string SettingsStore::GetString(std::string_view key) const {
+    const auto it = values_.find(key);
+    if (it == values_.end() || it->second.type != ValueType::String) {
+        return {};
+    }
+    return it->second.text;
+}
+
+void SettingsStore::SetInt(std::string_view key, int value) {
+    SetBits(key, ValueType::Int, static_cast<std::uint32_t>(value));
+}
+
+void SettingsStore::SetFloat(std::string_view key, float value) {
+    SetBits(key, ValueType::Float, std::bit_cast<std::uint32_t>(value));
+}
+
+void SettingsStore::SetBits(std::string_view key, ValueType type, std::uint32_t bits) {
+    auto it = values_.find(key);
+    if (it != values_.end() && it->second.type == type && it->second.bits == bits) {
+        return;
+    }
+    if (!Admit(it, key, type, 0)) {
+        return;
+    }
+    if (it == values_.end()) {
+        values_.emplace(std::string(key), SettingsValue{type, bits, {}});
+    } else {
+        it->second.type = type;
+        it->second.bits = bits;
+        it->second.text.clear();
+    }
+}
+
+void SettingsStore::SetString(std::string_view key, std::string_view value) {
+    auto it = values_.find(key);
+    if (it != values_.end() && it->second.type == ValueType::String && it->second.text == value) {
+        return;
+    }
+    if (!Admit(it, key, ValueType::String, value.size())) {
+        return;
+    }
+    if (it == values_.end()) {
+        values_.emplace(std::string(key), SettingsValue{ValueType::String, 0, std::string(value)});
+    } else {
+        it->second.type = ValueType::String;
+        it->second.bits = 0;
+        it->second.text.assign(value);  // keeps the capacity when it fits
+    }
+}
+
+// Checks a change against the file limits and books its size; the caller then makes it.
+bool SettingsStore::Admit(SettingsMap::iterator slot, std::string_view key, ValueType type,
+                          std::size_t textBytes) {
+    const bool isNew = slot == values_.end();
+    const std::size_t bytes = entryBytes_ + SettingsCodec::EntryBytes(key.size(), type, textBytes) -
+                              (isNew ? 0 : SettingsCodec::EntryBytes(key, slot->second));
+    const char* refusal = nullptr;
+    if (key.size() > SettingsCodec::kMaxKeyBytes) {
+        refusal = "the key is over 64 KiB";
+    } else if (textBytes > SettingsCodec::kMaxStringBytes) {
+        refusal = "the string is over 1 MiB";
+    } else if (isNew && values_.size() >= SettingsCodec::kMaxEntries) {
+        refusal = "the store holds 100,000 keys";
+    } else if (SettingsCodec::kEmptyImageBytes + bytes > SettingsCodec::kMaxFileBytes) {
+        refusal = "the file would outgrow 16 MiB";
+    }
+    if (refusal != nullptr) {
+        Log::ErrorF("settings: not storing {:?} ({}-byte key, {}-byte value): {}",
+                    key.substr(0, 40), key.size(), textBytes, refusal);
+        return false;
+    }
+    entryBytes_ = bytes;
+    dirty_ = true;
+    return true;
+}
+
+bool SettingsStore::HasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
+
+void SettingsStore::DeleteKey(std::string_view key) {
+    const auto it = values_.find(key);
+    if (it == values_.end()) {
+        return;
+    }
+    entryBytes_ -= SettingsCodec::EntryBytes(key, it->second);
+    values_.erase(it);
+    dirty_ = true;
+}
+
+void SettingsStore::DeleteAll() {
+    if (values_.empty()) {
+        return;
+    }
+    values_.clear();
+    entryBytes_ = 0;
+    dirty_ = true;
+}
+
+std::vector<SettingsStore::Entry> SettingsStore::Entries() const {
+    std::vector<Entry> entries;
+    entries.reserve(values_.size());
+    for (const auto& [key, value] : values_) {
+        Entry& e = entries.emplace_back(Entry{key, value.type, 0, 0.0f, {}});
+        switch (value.type) {
+            case ValueType::Int:
+                e.intValue = static_cast<int>(value.bits);
+                break;
+            case ValueType::Float:
+                e.floatValue = std::bit_cast<float>(value.bits);
+                break;
+            case ValueType::String:
+                e.stringValue = value.text;
+                break;
+        }
+    }
+    return entries;
+}
+
+void SettingsStore::EndFrame() {
+    if (dirty_) {
+        HandOff();
+    }
+}
+
+void SettingsStore::Flush() {
+    if (dirty_) {
+        HandOff();
+    }
+    if (snapshotSequence_ == 0) {
+        return;
+    }
+    writer_.WaitUntilDone(snapshotSequence_);
+    if (writer_.DurableSequence() < snapshotSequence_) {
+        HandOff();
+        writer_.WaitUntilDone(snapshotSequence_);
+    }
+}
+
+// The main thread's whole share of saving: encode into a reused buffer and swap it into the
+// writer's mailbox. A store of 100 keys is a few KiB, well under a microsecond to encode.
+void SettingsStore::HandOff() {
+    SettingsCodec::Encode(values_, entryBytes_, frameImage_);
+    writer_.Submit(frameImage_, ++snapshotSequence_);
+    dirty_ = false;
+}
+
+}  // namespace engine
