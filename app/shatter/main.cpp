@@ -1,1 +1,41 @@
-int main() { return 0; }
+// shatter: the game, and its headless runner and support commands.
+
+#include <CLI/CLI.hpp>
+
+#include "app/shatter/AppOptions.h"
+#include "app/shatter/GameApp.h"
+#include "app/shatter/SettingsCommands.h"
+
+int main(int argc, char** argv) {
+    shatter::AppOptions options;
+    options.assetsDir = SHATTER_ASSETS_DIR;
+    options.dataDir = shatter::DefaultDataDir();
+    bool dumpSettings = false;
+    std::string assignment;
+
+    CLI::App app{"Shatter Range: a first-person bottle-shooting game"};
+    app.add_flag("--headless", options.headless,
+                 "run without a window: null renderer and audio, fixed 1/60 s frames");
+    app.add_option("--scene", options.scene,
+                   "scene to start in (default: the first of assets/scenes/build.json)");
+    app.add_option("--frames", options.frames, "run this many frames, then quit")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--data-dir", options.dataDir, "folder of the settings file")
+        ->capture_default_str();
+    app.add_option("--assets", options.assetsDir, "content folder")->capture_default_str();
+    app.add_option("--seed", options.seed, "seed of the random generator");
+    app.add_flag("--dump-settings", dumpSettings,
+                 "print every stored key with its type and value as JSON, then exit");
+    app.add_option("--set", assignment,
+                   "write one key and exit: KEY=VALUE with an integer, a float with a decimal "
+                   "point, or a \"quoted string\"");
+    CLI11_PARSE(app, argc, argv);
+
+    if (dumpSettings) {
+        return shatter::DumpSettings(options.dataDir);
+    }
+    if (!assignment.empty()) {
+        return shatter::SetSetting(options.dataDir, assignment);
+    }
+    return shatter::RunGame(options);
+}

@@ -1,0 +1,24 @@
+#pragma once
+// Everything the command line decides about one run of the game.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace shatter {
+
+struct AppOptions {
+    bool headless = false;           ///< no window: null renderer and audio, fixed 1/60 s frames
+    std::string scene;               ///< scene to start in; empty: build index 0
+    int64_t frames = -1;             ///< frames to run; negative: until quit
+    std::filesystem::path dataDir;   ///< where the settings live
+    std::filesystem::path assetsDir; ///< scenes, templates and the other content
+    uint64_t seed = 1;               ///< the one random generator's seed
+};
+
+/// The XDG data folder of the game: $XDG_DATA_HOME/shatter-range, else
+/// ~/.local/share/shatter-range, else ./shatter-data.
+std::filesystem::path DefaultDataDir();
+
+}  // namespace shatter

@@ -1,0 +1,91 @@
+#include "app/shatter/GameApp.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <memory>
+
+#include "app/shatter/ComponentTypes.h"
+#include "app/shatter/SettingsCommands.h"
+#include "engine/app/FrameLoop.h"
+#include "engine/core/Log.h"
+#include "engine/scene/World.h"
+#include "engine/store/SettingsStore.h"
+#include "engine/store/SettingsStoreSystem.h"
+#include "engine/time/FixedClock.h"
+#include "engine/time/RealClock.h"
+
+namespace shatter {
+namespace {
+
+// SIGINT/SIGTERM end the run the orderly way: quit hooks, then the final settings flush.
+volatile std::sig_atomic_t gStopRequested = 0;
+
+void RequestStop(int) { gStopRequested = 1; }
+
+// Turns a stop request from a signal into World::Quit at the start of a frame.
+class SignalWatcher final : public engine::Subsystem {
+public:
+    explicit SignalWatcher(engine::World& world) : world_(world) {}
+    void OnFrameBegin() override {
+        if (gStopRequested) {
+            world_.Quit();
+        }
+    }
+
+private:
+    engine::World& world_;
+};
+
+}  // namespace
+
+std::filesystem::path DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+        return std::filesystem::path(xdg) / "shatter-range";
+    }
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return std::filesystem::path(home) / ".local" / "share" / "shatter-range";
+    }
+    return "shatter-data";
+}
+
+int RunGame(const AppOptions& options) {
+    engine::TypeRegistry types;
+    RegisterAllComponents(types);
+
+    // The store outlives the world: the world's last act is the store's final flush.
+    engine::SettingsStore store(SettingsFile(options.dataDir));
+    engine::World world(types, {options.assetsDir, options.seed});
+    world.SetService(&store);
+    world.AddSystem(std::make_unique<SignalWatcher>(world));
+    world.AddSystem(std::make_unique<engine::SettingsStoreSystem>(store));
+
+    if (!world.Scenes().LoadBuildList()) {
+        return 1;
+    }
+    std::string scene = options.scene;
+    if (scene.empty()) {
+        if (world.Scenes().BuildList().empty()) {
+            engine::Log::Error("the build list names no scene to start with");
+            return 1;
+        }
+        scene = world.Scenes().BuildList().front();
+    }
+    if (!world.Scenes().LoadSceneNow(scene)) {
+        engine::Log::ErrorF("cannot start: scene \"{}\" did not load", scene);
+        return 1;
+    }
+
+    std::signal(SIGINT, RequestStop);
+    std::signal(SIGTERM, RequestStop);
+    std::unique_ptr<engine::Clock> clock;
+    if (options.headless) {
+        clock = std::make_unique<engine::FixedClock>();
+    } else {
+        clock = std::make_unique<engine::RealClock>();
+    }
+    engine::FrameLoop loop(world, *clock);
+    loop.Run(options.frames);
+    return 0;
+}
+
+}  // namespace shatter

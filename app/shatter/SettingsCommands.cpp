@@ -1,0 +1,85 @@
+#include "app/shatter/SettingsCommands.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/store/SettingsStore.h"
+
+namespace shatter {
+
+std::filesystem::path SettingsFile(const std::filesystem::path& dataDir) {
+    return dataDir / "settings.dat";
+}
+
+int DumpSettings(const std::filesystem::path& dataDir) {
+    engine::SettingsStore store(SettingsFile(dataDir));
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    for (const auto& entry : store.Entries()) {
+        nlohmann::ordered_json item;
+        switch (entry.type) {
+            case engine::SettingsStore::ValueType::Int:
+                item = {{"type", "int"}, {"value", entry.intValue}};
+                break;
+            case engine::SettingsStore::ValueType::Float:
+                // A float widened to double prints with every digit needed to read it back.
+                item = {{"type", "float"}, {"value", static_cast<double>(entry.floatValue)}};
+                break;
+            case engine::SettingsStore::ValueType::String:
+                item = {{"type", "string"}, {"value", entry.stringValue}};
+                break;
+        }
+        out[entry.key] = std::move(item);
+    }
+    // Keys and strings may hold any bytes: invalid UTF-8 is shown as U+FFFD, never refused.
+    std::cout << out.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
+              << "\n";
+    return 0;
+}
+
+int SetSetting(const std::filesystem::path& dataDir, const std::string& assignment) {
+    const size_t equals = assignment.find('=');
+    if (equals == std::string::npos || equals == 0) {
+        std::cerr << "--set: expected KEY=VALUE, got \"" << assignment << "\"\n";
+        return 2;
+    }
+    const std::string key = assignment.substr(0, equals);
+    const std::string value = assignment.substr(equals + 1);
+    engine::SettingsStore store(SettingsFile(dataDir));
+
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+        store.SetString(key, std::string_view(value).substr(1, value.size() - 2));
+    } else if (value.find_first_of(".eE") != std::string::npos) {
+        char* end = nullptr;
+        errno = 0;
+        const float f = std::strtof(value.c_str(), &end);
+        if (value.empty() || *end != '\0' || errno == ERANGE || !std::isfinite(f) ||
+            value.find('.') == std::string::npos) {
+            std::cerr << "--set " << key << ": \"" << value
+                      << "\" is not a float (write it with a decimal point, like 0.05)\n";
+            return 2;
+        }
+        store.SetFloat(key, f);
+    } else {
+        char* end = nullptr;
+        errno = 0;
+        const long long i = std::strtoll(value.c_str(), &end, 10);
+        if (value.empty() || *end != '\0' || errno == ERANGE ||
+            i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) {
+            std::cerr << "--set " << key << ": \"" << value
+                      << "\" is neither a 32-bit integer, a float with a decimal point nor a "
+                         "\"quoted string\"\n";
+            return 2;
+        }
+        store.SetInt(key, static_cast<int>(i));
+    }
+    store.Flush();
+    return 0;
+}
+
+}  // namespace shatter

@@ -1,0 +1,105 @@
+// The shatter binary as a user runs it: headless frames, bad scenes, the settings commands.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+struct ProcessResult {
+    int exitCode;
+    std::string output;  // stdout and stderr together
+};
+
+ProcessResult Shatter(const std::string& args) {
+    const std::string command = std::string(SHATTER_BIN_DIR) + "/shatter " + args + " 2>&1";
+    ProcessResult run{-1, {}};
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) {
+        return run;
+    }
+    std::array<char, 4096> buffer;
+    while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) {
+        run.output.append(buffer.data(), n);
+    }
+    const int status = ::pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+class RunnerTest : public ::testing::Test {
+protected:
+    RunnerTest() {
+        root = std::filesystem::temp_directory_path() /
+               ("shatter-runner-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(root / "data");
+        std::filesystem::create_directories(root / "assets" / "scenes");
+        std::ofstream(root / "assets" / "scenes" / "build.json") << R"({"scenes": ["Tiny"]})";
+        std::ofstream(root / "assets" / "scenes" / "Tiny.json")
+            << R"({"objects": [{"name": "A"}]})";
+    }
+    ~RunnerTest() override { std::filesystem::remove_all(root); }
+
+    std::string Dirs() const {
+        return "--data-dir " + (root / "data").string() + " --assets " + (root / "assets").string();
+    }
+
+    std::filesystem::path root;
+};
+
+TEST_F(RunnerTest, HeadlessRunOfTheFirstBuildSceneExitsZero) {
+    const ProcessResult run = Shatter("--headless --frames 30 " + Dirs());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
+TEST_F(RunnerTest, SceneWithSyntaxErrorIsRefusedWithItsMessage) {
+    std::ofstream(root / "assets" / "scenes" / "Broken.json") << "{\"objects\": [\n  {\"name\":}";
+    const ProcessResult run = Shatter("--headless --frames 5 --scene Broken " + Dirs());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.output.find("Broken.json: syntax error at line 2"), std::string::npos)
+        << run.output;
+}
+
+TEST_F(RunnerTest, SetThenDumpRoundTripsEveryTypeExactly) {
+    EXPECT_EQ(Shatter("--set CurrentLevel=-7 " + Dirs()).exitCode, 0);
+    EXPECT_EQ(Shatter("--set Senstivity=0.05 " + Dirs()).exitCode, 0);
+    EXPECT_EQ(Shatter("--set 'name=\"a b=c\"' " + Dirs()).exitCode, 0);
+    const ProcessResult dump = Shatter("--dump-settings " + Dirs());
+    ASSERT_EQ(dump.exitCode, 0);
+    EXPECT_NE(dump.output.find(R"("CurrentLevel": {
+    "type": "int",
+    "value": -7)"),
+              std::string::npos)
+        << dump.output;
+    // 0.05 as a float, printed with every digit needed to read the same float back.
+    EXPECT_NE(dump.output.find(R"("value": 0.05000000074505806)"), std::string::npos);
+    EXPECT_NE(dump.output.find(R"("value": "a b=c")"), std::string::npos);
+}
+
+TEST_F(RunnerTest, MalformedFlagsAreRefusedWithAMessage) {
+    for (const char* bad : {"--set =3", "--set k=1.5x", "--set k=99999999999", "--set k=abc",
+                            "--frames -3", "--frames lots", "--no-such-flag"}) {
+        const ProcessResult run = Shatter(std::string(bad) + " " + Dirs());
+        EXPECT_NE(run.exitCode, 0) << bad;
+        EXPECT_FALSE(run.output.empty()) << bad;
+    }
+    EXPECT_EQ(Shatter("--dump-settings " + Dirs()).output, "{}\n") << "nothing was written";
+}
+
+TEST_F(RunnerTest, HelpListsEveryFlag) {
+    const ProcessResult run = Shatter("--help");
+    EXPECT_EQ(run.exitCode, 0);
+    for (const char* flag : {"--headless", "--scene", "--frames", "--data-dir", "--dump-settings",
+                             "--set", "--assets", "--seed"}) {
+        EXPECT_NE(run.output.find(flag), std::string::npos) << flag;
+    }
+}
+
+}  // namespace
