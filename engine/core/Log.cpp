@@ -32,6 +32,7 @@ const char* Prefix(LogLevel level) {
         case LogLevel::Debug:
             return "[debug] ";
         case LogLevel::Info:
+        case LogLevel::Off:
             return "";
         case LogLevel::Warning:
             return "[warning] ";
