@@ -9,8 +9,10 @@ int Time::BeginFrame(double unscaledDelta) {
     const double clamped = std::clamp(unscaledDelta, 0.0, static_cast<double>(kMaxFrameDelta));
     realTime_ += unscaledDelta > 0.0 ? unscaledDelta : 0.0;
     unscaledDeltaTime_ = static_cast<float>(clamped);
-    deltaTime_ = static_cast<float>(clamped * timeScale_);
-    gameTime_ += deltaTime_;
+    // Game time accumulates in double: summing the float delta would drift within minutes.
+    const double scaled = clamped * timeScale_;
+    deltaTime_ = static_cast<float>(scaled);
+    gameTime_ += scaled;
 
     recentDeltas_[static_cast<size_t>(frameCount_ % kSmoothFrames)] = deltaTime_;
     recentCount_ = std::min(recentCount_ + 1, kSmoothFrames);
@@ -20,7 +22,7 @@ int Time::BeginFrame(double unscaledDelta) {
     }
     smoothDeltaTime_ = sum / static_cast<float>(recentCount_);
 
-    fixedAccumulator_ += deltaTime_;
+    fixedAccumulator_ += scaled;
     int steps = 0;
     // A small epsilon keeps 1/60 s frames from drifting a step late through rounding.
     while (fixedAccumulator_ + 1e-9 >= kFixedStep && steps < kMaxStepsPerFrame) {
