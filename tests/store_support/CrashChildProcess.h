@@ -39,6 +39,7 @@ public:
                       int firstValue) {
         int fds[2];
         if (::pipe2(fds, O_CLOEXEC) != 0) {
+            spawnError_ = errno;
             return;
         }
         readEnd_ = fds[0];
@@ -50,7 +51,8 @@ public:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-        if (::posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, environ) != 0) {
+        spawnError_ = ::posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, environ);
+        if (spawnError_ != 0) {
             pid_ = -1;
         }
         posix_spawn_file_actions_destroy(&actions);
@@ -69,6 +71,8 @@ public:
     CrashChildProcess& operator=(const CrashChildProcess&) = delete;
 
     bool Running() const { return pid_ > 0; }
+    /// Why the child did not start (an errno value), 0 when it did.
+    int SpawnError() const { return spawnError_; }
     const Reports& Seen() const { return reports_; }
 
     /// Collects reports until `until` or until `done()` holds. False if the child closed its
@@ -128,6 +132,7 @@ private:
 
     pid_t pid_ = -1;
     int readEnd_ = -1;
+    int spawnError_ = 0;
     Reports reports_;
     std::vector<std::uint8_t> partial_;  // a record split across reads
 };

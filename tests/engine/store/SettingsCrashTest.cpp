@@ -14,6 +14,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <system_error>
 
 #include "engine/core/LogCapture.h"
 #include "engine/store/SettingsStore.h"
@@ -42,7 +43,8 @@ void RunKills(int kills, std::uint32_t seed) {
     for (int kill = 0; kill < kills; ++kill) {
         SCOPED_TRACE(fmt::format("kill {}", kill));
         CrashChildProcess child(program, file, nextValue);
-        ASSERT_TRUE(child.Running());
+        ASSERT_TRUE(child.Running()) << "cannot start " << program << ": "
+                                     << std::system_category().message(child.SpawnError());
         // One kill in five lands anywhere from the start (loading included); the rest wait for
         // the first frame, so a slow start (sanitizers) still leaves time for writes.
         const bool early = rng() % 5 == 0;
