@@ -1,0 +1,188 @@
+#include "engine/ui/SpriteAtlas.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+
+namespace engine {
+
+namespace {
+
+constexpr int kAtlasSize = 512;
+constexpr float kPi = 3.14159265358979f;
+
+struct Cell {
+    const char* name;
+    int x, y, w, h;
+    float border;
+};
+
+// Where each sprite is painted; the order matches SpriteAtlas::sprites_.
+constexpr std::array<Cell, 6> kCells = {{
+    {"rounded", 0, 0, 64, 64, 28.0f},
+    {"circle", 64, 0, 128, 128, 0.0f},
+    {"star", 192, 0, 128, 128, 0.0f},
+    {"coin", 320, 0, 128, 128, 0.0f},
+    {"bullet", 0, 128, 64, 128, 0.0f},
+    {"crosshair", 64, 128, 128, 128, 0.0f},
+}};
+constexpr int kWhiteX = 480, kWhiteY = 0, kWhiteSize = 8;
+
+// Signed distances in pixels, negative inside.
+float Circle(Vec2 p, Vec2 c, float r) {
+    return glm::length(p - c) - r;
+}
+float Ring(Vec2 p, Vec2 c, float r, float halfWidth) {
+    return std::abs(glm::length(p - c) - r) - halfWidth;
+}
+float RoundedBox(Vec2 p, Vec2 c, Vec2 halfSize, float r) {
+    const Vec2 q = glm::abs(p - c) - (halfSize - Vec2(r));
+    return glm::length(glm::max(q, Vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - r;
+}
+float Segment(Vec2 p, Vec2 a, Vec2 b, float halfWidth) {
+    const Vec2 ab = b - a;
+    const float t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+    return glm::length(p - (a + ab * t)) - halfWidth;
+}
+template <size_t N>
+float Polygon(Vec2 p, const std::array<Vec2, N>& v) {
+    float d = glm::dot(p - v[0], p - v[0]);
+    bool inside = false;
+    for (size_t i = 0, j = N - 1; i < N; j = i++) {
+        const Vec2 e = v[j] - v[i];
+        const Vec2 w = p - v[i];
+        const Vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
+        d = std::min(d, glm::dot(b, b));
+        if ((v[i].y > p.y) != (v[j].y > p.y) &&
+            p.x < (v[j].x - v[i].x) * (p.y - v[i].y) / (v[j].y - v[i].y) + v[i].x) {
+            inside = !inside;
+        }
+    }
+    return inside ? -std::sqrt(d) : std::sqrt(d);
+}
+
+float Coverage(float distance) {
+    return std::clamp(0.5f - distance, 0.0f, 1.0f);
+}
+
+// Paints one layer of a sprite over what the cell holds (straight alpha "over").
+void Paint(Image& image, const Cell& cell, Color color, const std::function<float(Vec2)>& sdf) {
+    for (int y = 0; y < cell.h; ++y) {
+        for (int x = 0; x < cell.w; ++x) {
+            const float a = Coverage(sdf(Vec2(x + 0.5f, y + 0.5f))) * color.w;
+            if (a <= 0.0f) {
+                continue;
+            }
+            uint8_t* px = image.At(cell.x + x, cell.y + y);
+            const float dstA = px[3] / 255.0f;
+            const float outA = a + dstA * (1.0f - a);
+            for (int c = 0; c < 3; ++c) {
+                const float dst = px[c] / 255.0f;
+                const float out = (color[c] * a + dst * dstA * (1.0f - a)) / outA;
+                px[c] = static_cast<uint8_t>(std::lround(std::clamp(out, 0.0f, 1.0f) * 255.0f));
+            }
+            px[3] = static_cast<uint8_t>(std::lround(outA * 255.0f));
+        }
+    }
+}
+
+std::array<Vec2, 10> StarPoints(Vec2 c, float outer, float inner) {
+    std::array<Vec2, 10> points;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const float angle = -kPi / 2.0f + static_cast<float>(i) * kPi / 5.0f;
+        const float r = i % 2 == 0 ? outer : inner;
+        points[i] = c + Vec2(std::cos(angle), std::sin(angle)) * r;
+    }
+    return points;
+}
+
+void PaintSprites(Image& image) {
+    const Color white(1.0f);
+    const Color outline(0.0f, 0.0f, 0.0f, 0.55f);
+
+    const Cell& rounded = kCells[0];
+    Paint(image, rounded, white, [](Vec2 p) { return RoundedBox(p, Vec2(32), Vec2(30), 24.0f); });
+
+    Paint(image, kCells[1], white, [](Vec2 p) { return Circle(p, Vec2(64), 61.0f); });
+
+    const auto star = StarPoints(Vec2(64.0f, 67.0f), 61.0f, 26.0f);
+    Paint(image, kCells[2], white, [&](Vec2 p) { return Polygon(p, star); });
+
+    // Gold coin: dark rim, bright face, an engraved ring and a soft highlight.
+    const Cell& coin = kCells[3];
+    Paint(image, coin, Color(0.72f, 0.47f, 0.08f, 1.0f),
+          [](Vec2 p) { return Circle(p, Vec2(64), 61.0f); });
+    Paint(image, coin, Color(1.0f, 0.78f, 0.2f, 1.0f),
+          [](Vec2 p) { return Circle(p, Vec2(64), 52.0f); });
+    Paint(image, coin, Color(0.82f, 0.58f, 0.1f, 1.0f),
+          [](Vec2 p) { return Ring(p, Vec2(64), 40.0f, 2.5f); });
+    Paint(image, coin, Color(1.0f, 0.95f, 0.7f, 0.6f),
+          [](Vec2 p) { return Circle(p, Vec2(48.0f, 46.0f), 12.0f); });
+
+    // Upright cartridge: copper ogive tip over a brass case with a darker rim.
+    const Cell& bullet = kCells[4];
+    const auto tip = [](Vec2 p) {
+        const Vec2 q((p.x - 32.0f) / 15.0f, (p.y - 58.0f) / 50.0f);
+        return p.y > 58.0f ? 1.0f : (glm::length(q) - 1.0f) * 15.0f;
+    };
+    Paint(image, bullet, outline, [&](Vec2 p) {
+        return std::min(tip(p), RoundedBox(p, Vec2(32.0f, 91.0f), Vec2(17.0f, 34.0f), 3.0f)) - 2.0f;
+    });
+    Paint(image, bullet, Color(0.85f, 0.48f, 0.25f, 1.0f), tip);
+    Paint(image, bullet, Color(0.93f, 0.74f, 0.3f, 1.0f),
+          [](Vec2 p) { return RoundedBox(p, Vec2(32.0f, 88.0f), Vec2(15.0f, 30.0f), 2.0f); });
+    Paint(image, bullet, Color(0.7f, 0.52f, 0.18f, 1.0f),
+          [](Vec2 p) { return RoundedBox(p, Vec2(32.0f, 119.0f), Vec2(17.0f, 5.0f), 2.0f); });
+
+    // Crosshair: a ring, four ticks and a dot, white on a dark outline so it reads on glass
+    // and on bright walls alike.
+    const Cell& cross = kCells[5];
+    const auto crossShape = [](Vec2 p) {
+        const Vec2 c(64.0f);
+        float d = std::min(Ring(p, c, 34.0f, 2.5f), Circle(p, c, 3.5f));
+        d = std::min(d, Segment(p, c + Vec2(0, -60), c + Vec2(0, -44), 2.5f));
+        d = std::min(d, Segment(p, c + Vec2(0, 44), c + Vec2(0, 60), 2.5f));
+        d = std::min(d, Segment(p, c + Vec2(-60, 0), c + Vec2(-44, 0), 2.5f));
+        return std::min(d, Segment(p, c + Vec2(44, 0), c + Vec2(60, 0), 2.5f));
+    };
+    Paint(image, cross, outline, [&](Vec2 p) { return crossShape(p) - 2.0f; });
+    Paint(image, cross, white, crossShape);
+
+    for (int y = 0; y < kWhiteSize; ++y) {
+        for (int x = 0; x < kWhiteSize; ++x) {
+            uint8_t* px = image.At(kWhiteX + x, kWhiteY + y);
+            px[0] = px[1] = px[2] = px[3] = 255;
+        }
+    }
+}
+
+}  // namespace
+
+bool SpriteAtlas::IsKnown(std::string_view name) {
+    return std::any_of(kCells.begin(), kCells.end(),
+                       [&](const Cell& cell) { return name == cell.name; });
+}
+
+SpriteAtlas::SpriteAtlas() : image_(std::make_shared<engine::Image>(kAtlasSize, kAtlasSize)) {
+    PaintSprites(*image_);
+    const float texel = 1.0f / kAtlasSize;
+    for (size_t i = 0; i < kCells.size(); ++i) {
+        const Cell& cell = kCells[i];
+        sprites_[i].uv = Vec4(cell.x, cell.y, cell.x + cell.w, cell.y + cell.h) * texel;
+        sprites_[i].pixelSize = Vec2(cell.w, cell.h);
+        sprites_[i].border = cell.border;
+    }
+    whiteUv_ = Vec2(kWhiteX + kWhiteSize / 2, kWhiteY + kWhiteSize / 2) * texel;
+}
+
+const SpriteAtlas::Sprite* SpriteAtlas::Find(std::string_view name) const {
+    for (size_t i = 0; i < kCells.size(); ++i) {
+        if (name == kCells[i].name) {
+            return &sprites_[i];
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace engine
