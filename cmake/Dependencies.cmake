@@ -6,6 +6,8 @@ find_package(nlohmann_json CONFIG REQUIRED)
 find_package(fmt CONFIG REQUIRED)
 find_package(CLI11 CONFIG REQUIRED)
 find_package(ZLIB REQUIRED)
+# SDL2 here, not only in engine/: platform/ links it too (haptics, the open-URL service).
+find_package(SDL2 CONFIG REQUIRED)
 if(SHATTER_BUILD_TESTS)
   find_package(GTest CONFIG REQUIRED)
 endif()
