@@ -73,6 +73,8 @@ public:
         }
         return nullptr;
     }
+    /// The first live component whose registered type is, or derives from, the named type.
+    Component* FindFirstActive(std::string_view typeName) const;
     GameObject* FindWithTag(std::string_view tag) const;
     void FindAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
     /// An active object by its path from the root ("HUD/Coins").

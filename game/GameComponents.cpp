@@ -1,0 +1,36 @@
+#include "game/GameComponents.h"
+
+#include "engine/scene/TypeRegistry.h"
+#include "game/ads/AdsManager.h"
+#include "game/level/GameUiController.h"
+#include "game/level/LevelController.h"
+#include "game/level/LevelInfo.h"
+#include "game/level/LevelProgressBar.h"
+#include "game/level/MenuUiController.h"
+#include "game/level/RewardCalculation.h"
+#include "game/services/FireBaseManager.h"
+#include "game/services/InAppReviewManager.h"
+#include "game/state/Constants.h"
+#include "game/state/GamePreferances.h"
+#include "game/world/BottleExplosion.h"
+#include "game/world/RewardAnim.h"
+
+namespace game {
+
+void RegisterGameComponents(engine::TypeRegistry& types) {
+    types.Register<Constants>();
+    types.Register<GamePreferances>();
+    types.Register<LevelController>();
+    types.Register<LevelInfo>();
+    types.Register<GameUiController>();
+    types.Register<RewardCalculation>();
+    types.Register<MenuUiController>();
+    types.Register<LevelProgressBar>();
+    types.Register<BottleExplosion>();
+    types.Register<RewardAnim>();
+    types.Register<AdsManager>();
+    types.Register<FireBaseManager>();
+    types.Register<InAppReviewManager>();
+}
+
+}  // namespace game

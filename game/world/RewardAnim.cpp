@@ -1,0 +1,28 @@
+#include "game/world/RewardAnim.h"
+
+#include "engine/scene/World.h"
+
+namespace game {
+
+void RewardAnim::Reflect(engine::TypeBuilder<RewardAnim>& t) {
+    t.Field("rotationAxes", &RewardAnim::rotationAxes);
+    t.Field("speed", &RewardAnim::speed);
+    t.Field("numOfRewardedAmmo", &RewardAnim::numOfRewardedAmmo);
+    t.Operation("AddAmmoReward", &RewardAnim::AddAmmoReward);
+}
+
+void RewardAnim::OnStart() {
+    Invoke("AddAmmoReward", kRewardDelaySeconds);
+}
+
+void RewardAnim::OnFrame() {
+    const float dt = World().Time().DeltaTime();
+    Xform().Rotate(rotationAxes * dt * speed);
+}
+
+void RewardAnim::AddAmmoReward() {
+    AddAmmo.Raise(numOfRewardedAmmo);
+    World().Destroy(Owner());
+}
+
+}  // namespace game
