@@ -26,6 +26,8 @@ public:
     /// That pointer was released; inside: over this widget's box. Also sent, with inside
     /// false, when the widget's pointers are cancelled (focus lost, widget hidden).
     virtual void OnPointerUp(const PointerEvent&, bool /*inside*/) {}
+    /// True while the widget should draw pressed (its image darkens).
+    virtual bool ShowsPressed() const { return false; }
 };
 
 }  // namespace engine

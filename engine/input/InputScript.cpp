@@ -1,0 +1,245 @@
+#include "engine/input/InputScript.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include <fmt/core.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr size_t kMaxFileBytes = 64u << 20;  // a replay of hours of play is far smaller
+constexpr int kMaxPointerId = 9;
+
+struct KindName {
+    const char* key;
+    InputScript::Kind kind;
+};
+constexpr KindName kKinds[] = {
+    {"press", InputScript::Kind::Press},
+    {"release", InputScript::Kind::Release},
+    {"swipe", InputScript::Kind::Swipe},
+    {"stick", InputScript::Kind::Stick},
+    {"keyDown", InputScript::Kind::KeyDown},
+    {"keyUp", InputScript::Kind::KeyUp},
+    {"pointerDown", InputScript::Kind::PointerDown},
+    {"pointerMove", InputScript::Kind::PointerMove},
+    {"pointerUp", InputScript::Kind::PointerUp},
+};
+
+bool ReadVec2(const Json& j, Vec2* out) {
+    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) {
+        return false;
+    }
+    const double x = j[0].get<double>();
+    const double y = j[1].get<double>();
+    if (!std::isfinite(x) || !std::isfinite(y) || std::abs(x) > 1e6 || std::abs(y) > 1e6) {
+        return false;
+    }
+    *out = Vec2(static_cast<float>(x), static_cast<float>(y));
+    return true;
+}
+
+// Reads one action; on a problem returns false with *error saying which key is wrong.
+bool ReadAction(const Json& j, InputScript::Action* action, std::string* error) {
+    if (!j.is_object()) {
+        *error = "expected an object";
+        return false;
+    }
+    const auto frame = j.find("frame");
+    if (frame == j.end() || !frame->is_number_integer() || frame->get<int64_t>() < 0) {
+        *error = "\"frame\": expected an integer of at least 0";
+        return false;
+    }
+    action->frame = frame->get<int64_t>();
+    const KindName* found = nullptr;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& key = it.key();
+        if (key == "frame" || key == "pointer" || key == "button") {
+            continue;
+        }
+        const auto kind = std::find_if(std::begin(kKinds), std::end(kKinds),
+                                       [&](const KindName& k) { return key == k.key; });
+        if (kind == std::end(kKinds)) {
+            *error = fmt::format("unknown key \"{}\"", key);
+            return false;
+        }
+        if (found) {
+            *error = fmt::format("\"{}\" and \"{}\": one action each", found->key, key);
+            return false;
+        }
+        found = &*kind;
+    }
+    if (!found) {
+        *error =
+            "no action (press, release, swipe, stick, keyDown, keyUp, pointerDown, "
+            "pointerMove, pointerUp)";
+        return false;
+    }
+    action->kind = found->kind;
+    const Json& v = j[found->key];
+    const auto bad = [&](const char* expected) {
+        *error = fmt::format("\"{}\": expected {}", found->key, expected);
+        return false;
+    };
+    switch (found->kind) {
+        case InputScript::Kind::Press:
+        case InputScript::Kind::Release:
+            if (!v.is_string() || v.get<std::string>().empty() ||
+                v.get<std::string>().size() > 64) {
+                return bad("a button name");
+            }
+            action->button = v.get<std::string>();
+            break;
+        case InputScript::Kind::KeyDown:
+        case InputScript::Kind::KeyUp: {
+            const std::optional<Key> key =
+                v.is_string() ? KeyFromName(v.get<std::string>()) : std::nullopt;
+            if (!key) {
+                return bad("a key name such as \"Space\" or \"Escape\"");
+            }
+            action->key = *key;
+            break;
+        }
+        case InputScript::Kind::Swipe:
+        case InputScript::Kind::Stick:
+        case InputScript::Kind::PointerDown:
+        case InputScript::Kind::PointerMove:
+        case InputScript::Kind::PointerUp:
+            if (!ReadVec2(v, &action->value)) {
+                return bad("[x, y]");
+            }
+            break;
+    }
+    if (const auto pointer = j.find("pointer"); pointer != j.end()) {
+        if (!pointer->is_number_integer() || pointer->get<int64_t>() < 0 ||
+            pointer->get<int64_t>() > kMaxPointerId) {
+            *error = "\"pointer\": expected 0 (the mouse) to 9";
+            return false;
+        }
+        action->pointer = static_cast<int>(pointer->get<int64_t>());
+    }
+    if (const auto button = j.find("button"); button != j.end()) {
+        const std::string name = button->is_string() ? button->get<std::string>() : "";
+        if (name == "left") {
+            action->mouseButton = MouseButton::Left;
+        } else if (name == "right") {
+            action->mouseButton = MouseButton::Right;
+        } else if (name == "middle") {
+            action->mouseButton = MouseButton::Middle;
+        } else {
+            *error = "\"button\": expected left, right or middle";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<InputScript> InputScript::Parse(std::string_view text, const std::string& fileLabel,
+                                              std::string* error) {
+    const Json root = Json::parse(text.begin(), text.end(), nullptr, false);
+    if (root.is_discarded()) {
+        *error = fmt::format("{}: not valid JSON", fileLabel);
+        return std::nullopt;
+    }
+    const auto actions = root.is_object() ? root.find("actions") : root.end();
+    if (!root.is_object() || actions == root.end() || !actions->is_array()) {
+        *error = fmt::format("{}: expected an object with an \"actions\" array", fileLabel);
+        return std::nullopt;
+    }
+    InputScript script;
+    script.actions_.reserve(actions->size());
+    for (size_t i = 0; i < actions->size(); ++i) {
+        Action action;
+        std::string problem;
+        if (ReadAction((*actions)[i], &action, &problem)) {
+            script.Add(std::move(action));
+        } else {
+            Log::ErrorF("{}: actions[{}]: {}; left out", fileLabel, i, problem);
+        }
+    }
+    return script;
+}
+
+std::optional<InputScript> InputScript::Load(const std::string& path, std::string* error) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        *error = fmt::format("{}: cannot be opened", path);
+        return std::nullopt;
+    }
+    std::string text;
+    text.resize(kMaxFileBytes + 1);
+    file.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(file.gcount()));
+    if (text.size() > kMaxFileBytes) {
+        *error = fmt::format("{}: larger than {} bytes", path, kMaxFileBytes);
+        return std::nullopt;
+    }
+    return Parse(text, path, error);
+}
+
+InputScript& InputScript::Add(Action action) {
+    const auto at =
+        std::upper_bound(actions_.begin(), actions_.end(), action.frame,
+                         [](int64_t frame, const Action& a) { return frame < a.frame; });
+    actions_.insert(at, std::move(action));
+    return *this;
+}
+
+InputScript::Action InputScript::At(int64_t frame, Kind kind) {
+    Action a;
+    a.frame = frame;
+    a.kind = kind;
+    return a;
+}
+
+InputScript& InputScript::Press(int64_t frame, std::string_view button) {
+    Action a = At(frame, Kind::Press);
+    a.button = button;
+    return Add(std::move(a));
+}
+
+InputScript& InputScript::Release(int64_t frame, std::string_view button) {
+    Action a = At(frame, Kind::Release);
+    a.button = button;
+    return Add(std::move(a));
+}
+
+InputScript& InputScript::Swipe(int64_t frame, Vec2 referencePixels) {
+    Action a = At(frame, Kind::Swipe);
+    a.value = referencePixels;
+    return Add(std::move(a));
+}
+
+InputScript& InputScript::Stick(int64_t frame, Vec2 value) {
+    Action a = At(frame, Kind::Stick);
+    a.value = value;
+    return Add(std::move(a));
+}
+
+InputScript& InputScript::Keyboard(int64_t frame, engine::Key key, bool down) {
+    Action a = At(frame, down ? Kind::KeyDown : Kind::KeyUp);
+    a.key = key;
+    return Add(std::move(a));
+}
+
+InputScript& InputScript::Pointer(int64_t frame, Kind kind, Vec2 position, MouseButton button,
+                                  int pointer) {
+    Action a = At(frame, kind);
+    a.value = position;
+    a.mouseButton = button;
+    a.pointer = pointer;
+    return Add(std::move(a));
+}
+
+}  // namespace engine

@@ -1,0 +1,177 @@
+#include "engine/input/InputSystem.h"
+
+#include <algorithm>
+
+#include "engine/render/Screen.h"
+#include "engine/scene/World.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+
+InputSystem::InputSystem(World& world) : world_(world) {
+    events_.reserve(256);
+    text_.reserve(256);
+    world_.SetService<InputSystem>(this);
+    world_.SetService<InputEvents>(this);
+    world_.SetService<engine::Input>(&input_);
+    world_.SetService<engine::Controls>(&controls_);
+}
+
+InputSystem::~InputSystem() {
+    if (world_.Service<InputSystem>() == this) {
+        world_.SetService<InputSystem>(nullptr);
+        world_.SetService<InputEvents>(nullptr);
+        world_.SetService<engine::Input>(nullptr);
+        world_.SetService<engine::Controls>(nullptr);
+    }
+}
+
+void InputSystem::Play(InputScript script) {
+    script_ = std::move(script);
+    nextAction_ = 0;
+    scriptFrame_ = 0;
+}
+
+bool InputSystem::IsScriptFinished() const {
+    return !script_ || nextAction_ >= script_->Actions().size();
+}
+
+void InputSystem::Queue(const Event& e) {
+    if (events_.size() < kMaxQueuedEvents) {
+        events_.push_back(e);
+    }
+}
+
+void InputSystem::PointerDown(int pointerId, Vec2 position, MouseButton button) {
+    Queue({EventKind::PointerDown, pointerId, position, button});
+}
+void InputSystem::PointerMove(int pointerId, Vec2 position) {
+    Queue({EventKind::PointerMove, pointerId, position});
+}
+void InputSystem::PointerUp(int pointerId, Vec2 position, MouseButton button) {
+    Queue({EventKind::PointerUp, pointerId, position, button});
+}
+void InputSystem::KeyDown(Key key) {
+    Queue(KeyEvent(EventKind::KeyDown, key));
+}
+void InputSystem::KeyUp(Key key) {
+    Queue(KeyEvent(EventKind::KeyUp, key));
+}
+void InputSystem::TextInput(std::string_view utf8) {
+    Event e{EventKind::Text};
+    e.textBegin = static_cast<uint32_t>(text_.size());
+    e.textLength = static_cast<uint32_t>(utf8.size());
+    text_.append(utf8);
+    Queue(e);
+}
+void InputSystem::FocusLost() {
+    Queue({EventKind::FocusLost});
+}
+
+void InputSystem::Apply(const Event& e) {
+    UiSystem* ui = world_.Service<UiSystem>();
+    // Only the primary button of a pointer presses UI (a right click never clicks a button).
+    const bool presses = e.pointer != kMousePointer || e.button == MouseButton::Left;
+    switch (e.kind) {
+        case EventKind::PointerDown:
+            input_.PointerDown(e.pointer, e.position, e.button);
+            if (ui && presses) {
+                ui->PointerDown(e.pointer, e.position);
+            }
+            break;
+        case EventKind::PointerMove: {
+            const Screen* screen = world_.Service<Screen>();
+            const float height = screen ? screen->Height() : (ui ? ui->ScreenSize().y : 0.0f);
+            input_.PointerMove(e.pointer, e.position, height);
+            if (ui) {
+                ui->PointerMove(e.pointer, e.position);
+            }
+            break;
+        }
+        case EventKind::PointerUp:
+            input_.PointerUp(e.pointer, e.position, e.button);
+            if (ui && presses) {
+                ui->PointerUp(e.pointer, e.position);
+            }
+            break;
+        case EventKind::KeyDown:
+            if (!input_.GetKey(e.key)) {
+                input_.KeyDown(e.key);
+                controls_.KeyDown(e.key);
+            }
+            break;
+        case EventKind::KeyUp:
+            if (input_.GetKey(e.key)) {
+                input_.KeyUp(e.key);
+                controls_.KeyUp(e.key);
+            }
+            break;
+        case EventKind::Text:
+            input_.TextInput(std::string_view(text_).substr(e.textBegin, e.textLength));
+            break;
+        case EventKind::FocusLost:
+            if (ui) {
+                ui->CancelPointers();
+            }
+            input_.ReleaseAll();
+            controls_.ReleaseAll();
+            break;
+    }
+}
+
+void InputSystem::PlayScriptFrame() {
+    if (!script_) {
+        return;
+    }
+    const auto& actions = script_->Actions();
+    for (; nextAction_ < actions.size() && actions[nextAction_].frame <= scriptFrame_;
+         ++nextAction_) {
+        const InputScript::Action& a = actions[nextAction_];
+        switch (a.kind) {
+            case InputScript::Kind::Press:
+                controls_.PressButton(a.button);
+                break;
+            case InputScript::Kind::Release:
+                controls_.ReleaseButton(a.button);
+                break;
+            case InputScript::Kind::Swipe:
+                controls_.AddSwipe(a.value);
+                break;
+            case InputScript::Kind::Stick:
+                controls_.SetStick(glm::clamp(a.value, Vec2(-1.0f), Vec2(1.0f)));
+                break;
+            case InputScript::Kind::KeyDown:
+                Apply(KeyEvent(EventKind::KeyDown, a.key));
+                break;
+            case InputScript::Kind::KeyUp:
+                Apply(KeyEvent(EventKind::KeyUp, a.key));
+                break;
+            case InputScript::Kind::PointerDown:
+                Apply({EventKind::PointerDown, a.pointer, a.value, a.mouseButton});
+                break;
+            case InputScript::Kind::PointerMove:
+                Apply({EventKind::PointerMove, a.pointer, a.value});
+                break;
+            case InputScript::Kind::PointerUp:
+                Apply({EventKind::PointerUp, a.pointer, a.value, a.mouseButton});
+                break;
+        }
+    }
+    ++scriptFrame_;
+}
+
+void InputSystem::OnFrameBegin() {
+    input_.NewFrame();
+    controls_.NewFrame();
+    // By index: an event may run game code (a button's operation) that delivers more.
+    for (size_t i = 0; i < events_.size(); ++i) {
+        const Event e = events_[i];
+        Apply(e);
+    }
+    events_.clear();
+    text_.clear();
+    PlayScriptFrame();
+    controls_.ReadKeys(input_);
+}
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#pragma once
+// Polls input once per frame, at the start (phase 1): takes the events the platform backend
+// delivered since the last frame, in order, and an input script's actions for this frame,
+// and turns them into the two sources the game reads: the platform Input and the on-screen
+// Controls. Pointer presses go to the UI first (UiSystem), so a press on a button or on the
+// fire button never reaches the swipe area behind it; the platform Input sees every press.
+// Added to the world as a subsystem after the window's (whose pump delivers the events);
+// publishes the services InputSystem, InputEvents, Input and Controls. Main thread.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/app/Subsystem.h"
+#include "engine/input/Controls.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputEvents.h"
+#include "engine/input/InputScript.h"
+
+namespace engine {
+
+class UiSystem;
+class World;
+
+class InputSystem final : public Subsystem, public InputEvents {
+public:
+    explicit InputSystem(World& world);
+    ~InputSystem() override;
+    InputSystem(const InputSystem&) = delete;
+    InputSystem& operator=(const InputSystem&) = delete;
+
+    engine::Input& Platform() { return input_; }
+    engine::Controls& OnScreen() { return controls_; }
+
+    /// Plays a script from the next frame on (its frame 0), replacing any script playing.
+    void Play(InputScript script);
+    /// The script playing, to add actions to as it goes (the bot); null when none.
+    InputScript* Script() { return script_ ? &*script_ : nullptr; }
+    /// The script frame the next poll plays.
+    int64_t ScriptFrame() const { return scriptFrame_; }
+    bool IsScriptFinished() const;
+
+    // ---- InputEvents: queued until the next poll ----
+    void PointerDown(int pointerId, Vec2 position, MouseButton button) override;
+    void PointerMove(int pointerId, Vec2 position) override;
+    void PointerUp(int pointerId, Vec2 position, MouseButton button) override;
+    void KeyDown(Key key) override;
+    void KeyUp(Key key) override;
+    void TextInput(std::string_view utf8) override;
+    void FocusLost() override;
+
+    void OnFrameBegin() override;
+
+private:
+    enum class EventKind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Text, FocusLost };
+    struct Event {
+        EventKind kind;
+        int pointer = 0;
+        Vec2 position{0.0f};
+        MouseButton button = MouseButton::Left;
+        Key key = Key::Space;
+        uint32_t textBegin = 0;  // into text_
+        uint32_t textLength = 0;
+    };
+    static constexpr size_t kMaxQueuedEvents = 4096;  // a stalled frame drops the surplus
+
+    static Event KeyEvent(EventKind kind, Key key) { return {kind, 0, {}, {}, key}; }
+    void Queue(const Event& e);
+    void Apply(const Event& e);
+    void PlayScriptFrame();
+
+    World& world_;
+    engine::Input input_;
+    engine::Controls controls_;
+    std::vector<Event> events_;
+    std::string text_;
+    std::optional<InputScript> script_;
+    size_t nextAction_ = 0;
+    int64_t scriptFrame_ = 0;
+};
+
+}  // namespace engine
