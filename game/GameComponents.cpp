@@ -8,6 +8,7 @@
 #include "game/level/LevelProgressBar.h"
 #include "game/level/MenuUiController.h"
 #include "game/level/RewardCalculation.h"
+#include "game/level/SplashScreen.h"
 #include "game/services/FireBaseManager.h"
 #include "game/services/InAppReviewManager.h"
 #include "game/state/Constants.h"
@@ -26,6 +27,7 @@ void RegisterGameComponents(engine::TypeRegistry& types) {
     types.Register<RewardCalculation>();
     types.Register<MenuUiController>();
     types.Register<LevelProgressBar>();
+    types.Register<SplashScreen>();
     types.Register<BottleExplosion>();
     types.Register<RewardAnim>();
     types.Register<AdsManager>();

@@ -13,6 +13,7 @@
 #include "engine/store/SettingsStoreSystem.h"
 #include "engine/time/FixedClock.h"
 #include "engine/time/RealClock.h"
+#include "engine/ui/UiSystem.h"
 
 namespace shatter {
 namespace {
@@ -57,6 +58,7 @@ int RunGame(const AppOptions& options) {
     engine::World world(types, {options.assetsDir, options.seed});
     world.SetService(&store);
     world.AddSystem(std::make_unique<SignalWatcher>(world));
+    world.AddSystem(std::make_unique<engine::UiSystem>(world));
     world.AddSystem(std::make_unique<engine::SettingsStoreSystem>(store));
 
     if (!world.Scenes().LoadBuildList()) {

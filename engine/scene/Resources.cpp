@@ -21,17 +21,28 @@ bool IsSafeName(std::string_view name) {
 
 }  // namespace
 
+std::filesystem::path Resources::TemplatePath(std::string_view name) const {
+    // Templates proper first, then the level objects that scenes copy in by name.
+    const std::string file = std::string(name) + ".json";
+    for (const char* folder : {"templates", "levels"}) {
+        std::filesystem::path path = assetsDir_ / folder / file;
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(path, ec)) {
+            return path;
+        }
+    }
+    return {};
+}
+
 Resources::Resources(std::filesystem::path assetsDir) : assetsDir_(std::move(assetsDir)) {}
 
 Resources::~Resources() = default;
 
 bool Resources::HasTemplate(std::string_view name) const {
-    if (templates_.contains(name)) {
-        return templates_.find(name)->second != nullptr;
+    if (auto it = templates_.find(name); it != templates_.end()) {
+        return it->second != nullptr;
     }
-    std::error_code ec;
-    return IsSafeName(name) && std::filesystem::is_regular_file(
-                                   assetsDir_ / "templates" / (std::string(name) + ".json"), ec);
+    return IsSafeName(name) && !TemplatePath(name).empty();
 }
 
 const SceneDocument* Resources::Template(std::string_view name) {
@@ -39,13 +50,15 @@ const SceneDocument* Resources::Template(std::string_view name) {
         return it->second.get();
     }
     std::unique_ptr<SceneDocument> document;
+    const std::filesystem::path path = IsSafeName(name) ? TemplatePath(name) : std::filesystem::path();
     if (!IsSafeName(name)) {
         Log::ErrorF("template name \"{}\" is not a plain file name", name);
+    } else if (path.empty()) {
+        Log::ErrorF("no template \"{}\" in {}/templates or {}/levels", name, assetsDir_.string(),
+                    assetsDir_.string());
     } else {
-        const std::string path =
-            (assetsDir_ / "templates" / (std::string(name) + ".json")).string();
         std::string error;
-        document = SceneDocument::Load(path, SceneDocument::Kind::Template, &error);
+        document = SceneDocument::Load(path.string(), SceneDocument::Kind::Template, &error);
         if (!document) {
             Log::Error(error);
         }

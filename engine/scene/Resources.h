@@ -1,6 +1,6 @@
 #pragma once
-// Named content of a world: object templates from assets/templates/NAME.json (parsed once,
-// then copied in as often as asked) and any other shared resource that a subsystem names
+// Named content of a world: object templates from assets/templates/NAME.json or
+// assets/levels/NAME.json (parsed once, then copied in as often as asked) and any other shared resource that a subsystem names
 // (clips, meshes), kept by type and name.
 
 #include <any>
@@ -26,7 +26,7 @@ public:
     /// The template of that name, loaded on first use; null (error logged once) when it is
     /// missing or broken.
     const SceneDocument* Template(std::string_view name);
-    /// True when assets/templates/NAME.json exists (does not load it).
+    /// True when a template of that name exists (does not load it).
     bool HasTemplate(std::string_view name) const;
 
     template <class T>
@@ -40,6 +40,9 @@ public:
     }
 
 private:
+    /// The file of a template, or empty when there is none.
+    std::filesystem::path TemplatePath(std::string_view name) const;
+
     std::filesystem::path assetsDir_;
     std::map<std::string, std::unique_ptr<SceneDocument>, std::less<>> templates_;
     std::map<std::pair<std::type_index, std::string>, std::any> named_;
