@@ -1,0 +1,34 @@
+#pragma once
+// A capsule-shaped collider (a cylinder with round caps) along one of its object's axes.
+// Owned by its GameObject.
+
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+class CapsuleCollider final : public Collider {
+public:
+    static constexpr const char* kTypeName = "CapsuleCollider";
+    /// Fields: the Collider's, "radius", "height" and "direction".
+    static void Reflect(TypeBuilder<CapsuleCollider>& t);
+
+    /// Metres before the object's scale; grows with the larger of the two cross axes.
+    float Radius() const { return radius_; }
+    void SetRadius(float radius);
+    /// Full length, caps included, metres before the object's scale; at least 2 · radius.
+    float Height() const { return height_; }
+    void SetHeight(float height);
+    /// The local axis the capsule lies along: 0 = X, 1 = Y, 2 = Z.
+    int Direction() const { return direction_; }
+    void SetDirection(int axis);
+
+protected:
+    std::unique_ptr<btConvexShape> MakeShape(Vec3 scale) override;
+
+private:
+    float radius_ = 0.5f;
+    float height_ = 2.0f;
+    int direction_ = 1;
+};
+
+}  // namespace engine
