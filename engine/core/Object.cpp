@@ -1,5 +1,7 @@
 #include "engine/core/Object.h"
 
+#include "engine/core/Log.h"
+
 #include <vector>
 
 namespace engine {
@@ -41,6 +43,10 @@ Object::~Object() {
 bool Object::IsAlive(uint32_t slot, uint32_t generation) {
     const ObjectTable& table = Table();
     return slot < table.generations.size() && table.generations[slot] == generation;
+}
+
+void Object::LogGone(std::string_view name) {
+    Log::WarningF("{} is gone; the call through it is skipped", name);
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <type_traits>
 
 namespace engine {
@@ -22,6 +23,8 @@ public:
 
     /// True while an object with this slot and generation exists.
     static bool IsAlive(uint32_t slot, uint32_t generation);
+    /// Logs that a call through the named reference was skipped because its target is gone.
+    static void LogGone(std::string_view name);
 
 private:
     uint32_t slot_;
@@ -52,6 +55,15 @@ public:
     }
 
     T* Get() const { return ptr_ && Object::IsAlive(slot_, generation_) ? ptr_ : nullptr; }
+    /// As Get, but a reference whose target has gone is logged by name ("the call through
+    /// GameUiController.instance is skipped"): for references that should be there.
+    T* GetOrLog(std::string_view name) const {
+        T* target = Get();
+        if (!target) {
+            Object::LogGone(name);
+        }
+        return target;
+    }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }

@@ -161,7 +161,8 @@ void RewardCalculation::WatchVideoFor2XReward() {
     engine::SettingsStore& prefs = Prefs(*this);
     prefs.SetInt(Constants::totalCoins,
                  SaturatingAdd(prefs.GetInt(Constants::totalCoins), Constants::currentLevelScore));
-    if (GameUiController* controller = GameUiController::instance.Get()) {
+    if (GameUiController* controller =
+            GameUiController::instance.GetOrLog("GameUiController.instance")) {
         controller->UpdateTextScore();
     }
     if (AdsManager* ads = AdsManager::Instance(World())) {

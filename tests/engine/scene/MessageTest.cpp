@@ -82,5 +82,38 @@ TEST_F(MessageTest, WeakReferencesReadNullOnceTheTargetIsGone) {
     EXPECT_EQ(WeakRef<GameObject>(&next).Get(), &next);
 }
 
+TEST_F(MessageTest, AGoneStaticInstanceIsSkippedWithALogLine) {
+    static WeakRef<Mover> instance;
+    instance.Reset(mover);
+    world->Destroy(*object);
+    world->FlushEndOfFrame();
+    LogCapture log;
+    EXPECT_EQ(instance.GetOrLog("Mover.instance"), nullptr);
+    EXPECT_EQ(log.Count("Mover.instance is gone; the call through it is skipped"), 1);
+}
+
+TEST_F(MessageTest, TagSearchAndApplicationPauseReachLiveObjectsOnly) {
+    struct Pausable : Component {
+        static constexpr const char* kTypeName = "Pausable";
+        std::vector<bool> seen;
+        void OnApplicationPause(bool paused) override { seen.push_back(paused); }
+    };
+    GameObject& a = world->CreateObject("A");
+    a.SetTag("Bottle");
+    GameObject& b = world->CreateObject("B");
+    b.SetTag("Bottle");
+    auto& pa = a.AddComponent<Pausable>();
+    auto& pb = b.AddComponent<Pausable>();
+    b.SetActive(false);
+    EXPECT_EQ(world->FindWithTag("Bottle"), &a);
+    std::vector<GameObject*> bottles;
+    world->FindAllWithTag("Bottle", bottles);
+    EXPECT_EQ(bottles, std::vector<GameObject*>{&a});
+    world->NotifyApplicationPause(true);
+    world->NotifyApplicationPause(false);
+    EXPECT_EQ(pa.seen, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(pb.seen.empty());
+}
+
 }  // namespace
 }  // namespace engine
