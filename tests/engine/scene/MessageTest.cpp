@@ -27,6 +27,12 @@ struct Counter : Component {
     void Reset() { ++resets; }
 };
 
+struct Pausable : Component {
+    static constexpr const char* kTypeName = "Pausable";
+    std::vector<bool> seen;
+    void OnApplicationPause(bool paused) override { seen.push_back(paused); }
+};
+
 class MessageTest : public ::testing::Test {
 protected:
     MessageTest() {
@@ -93,11 +99,6 @@ TEST_F(MessageTest, AGoneStaticInstanceIsSkippedWithALogLine) {
 }
 
 TEST_F(MessageTest, TagSearchAndApplicationPauseReachLiveObjectsOnly) {
-    struct Pausable : Component {
-        static constexpr const char* kTypeName = "Pausable";
-        std::vector<bool> seen;
-        void OnApplicationPause(bool paused) override { seen.push_back(paused); }
-    };
     GameObject& a = world->CreateObject("A");
     a.SetTag("Bottle");
     GameObject& b = world->CreateObject("B");
