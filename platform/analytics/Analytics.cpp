@@ -26,11 +26,8 @@ void Analytics::CheckAndFixDependenciesAsync(DependencyCallback continuation) {
     // same frame however fast the worker is.
     const double due = time_.RealTime() + config_.latencySeconds;
     const DependencyStatus status = config_.dependencyStatus;
-    worker_.Run(
-        [queue = &mainThread_, due, status, continuation = std::move(continuation)]() mutable {
-            queue->PostAt(
-                due, [status, continuation = std::move(continuation)] { continuation(status); });
-        });
+    worker_.Deliver(mainThread_, due,
+                    [status, continuation = std::move(continuation)] { continuation(status); });
 }
 
 void Analytics::LogEvent(std::string_view name) {

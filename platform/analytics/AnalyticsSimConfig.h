@@ -16,9 +16,9 @@ struct AnalyticsSimConfig {
     DependencyStatus dependencyStatus = DependencyStatus::Available;
     double latencySeconds = 0.1;  ///< real time from the check's start to its continuation
 
-    /// Reads the section; a missing field keeps its default, a bad one is logged (naming
-    /// fileLabel, the section and the field) and keeps its default.
-    static AnalyticsSimConfig FromJson(const nlohmann::json& section, std::string_view fileLabel);
+    /// Reads the section (null: absent, all defaults); a bad field is logged, naming
+    /// fileLabel, the section and the field, and keeps its default.
+    static AnalyticsSimConfig FromJson(const nlohmann::json* section, std::string_view fileLabel);
 };
 
 }  // namespace platform

@@ -19,6 +19,13 @@ void SdkWorker::Run(Job job) {
     wake_.notify_one();
 }
 
+void SdkWorker::Deliver(engine::MainThreadQueue& queue, double dueRealTime,
+                        engine::MainThreadQueue::Callback callback) {
+    Run([&queue, dueRealTime, callback = std::move(callback)]() mutable {
+        queue.PostAt(dueRealTime, std::move(callback));
+    });
+}
+
 void SdkWorker::WaitIdle() {
     std::unique_lock lock(mutex_);
     idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });

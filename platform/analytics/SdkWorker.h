@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "engine/app/Subsystem.h"
+#include "engine/core/MainThreadQueue.h"
 
 namespace platform {
 
@@ -28,6 +29,10 @@ public:
     /// Runs job on the worker thread, after the jobs handed over before it. Ignored once the
     /// worker has shut down. Any thread.
     void Run(Job job);
+    /// The path an SDK result takes: from the worker thread into `queue`, due at dueRealTime
+    /// (seconds of the world's real time; fix it on the main thread when the operation starts).
+    void Deliver(engine::MainThreadQueue& queue, double dueRealTime,
+                 engine::MainThreadQueue::Callback callback);
     /// Blocks until every job handed over so far has run.
     void WaitIdle();
 

@@ -1,0 +1,62 @@
+#pragma once
+// Stand-in for the store's in-app review service: hands out clients, answers their requests
+// and launches with the error codes the "review" simulation section scripts, and shows the
+// review card (at most once per quota window) when a launch succeeds. Created by the app
+// (or a test) and published as a world service; components find it through
+// world.Service<platform::ReviewService>(). Main thread only.
+
+#include <memory>
+#include <optional>
+
+#include "platform/review/ReviewCard.h"
+#include "platform/review/ReviewClient.h"
+#include "platform/review/ReviewSimConfig.h"
+
+namespace engine {
+class World;
+}
+
+namespace platform {
+
+class SdkWorker;
+
+class ReviewService {
+public:
+    /// world and worker must outlive this object; the worker's thread must be running.
+    ReviewService(engine::World& world, SdkWorker& worker, ReviewSimConfig config = {});
+
+    /// A new client; shared, so its pending operations can keep it alive.
+    std::shared_ptr<ReviewClient> CreateClient();
+
+    /// What the store has been asked so far (for tests and the inspector).
+    int ClientsCreated() const { return clientsCreated_; }
+    int Requests() const { return requests_; }
+    int Launches() const { return launches_; }
+    int CardsShown() const { return cardsShown_; }
+    ReviewCard& Card() { return card_; }
+
+private:
+    friend class ReviewClient;
+
+    void Request(std::shared_ptr<ReviewClient> client, ReviewClient::RequestCallback done);
+    void Launch(std::shared_ptr<ReviewClient> client, ReviewInfo info,
+                ReviewClient::LaunchCallback done);
+    /// The scripted code of the index-th operation: entries in order, the last one repeating.
+    static ReviewErrorCode ScriptedCode(const std::vector<ReviewErrorCode>& script, int index);
+    bool QuotaAllowsCard(double now) const;
+    /// Completions take the worker's road to the main thread, latency after now.
+    void Deliver(std::function<void()> completion);
+
+    engine::World& world_;
+    SdkWorker& worker_;
+    ReviewSimConfig config_;
+    ReviewCard card_;
+    int clientsCreated_ = 0;
+    int requests_ = 0;
+    int launches_ = 0;
+    int cardsShown_ = 0;
+    uint64_t nextTicket_ = 1;
+    std::optional<double> lastCardTime_;  // real time of the last card shown
+};
+
+}  // namespace platform
