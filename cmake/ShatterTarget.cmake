@@ -1,6 +1,9 @@
-# Warning flags shared by every target of the project.
+# Warning flags shared by every target of the project. Parameter structs are filled with
+# designated initializers that leave the other members at their defaults, so the warning
+# about omitted initializers is off.
 function(shatter_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
+                                           -Wno-missing-field-initializers)
   if(SHATTER_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
