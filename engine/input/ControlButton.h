@@ -36,7 +36,7 @@ public:
     void OnDisable() override;
     void OnPointerDown(const PointerEvent& e) override;
     void OnPointerUp(const PointerEvent& e, bool inside) override;
-    bool ShowsPressed() const override { return IsPressed(); }
+    float Shade() const override { return IsPressed() ? 0.8f : 1.0f; }
 
 private:
     Controls* Target() const;

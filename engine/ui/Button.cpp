@@ -12,6 +12,10 @@ void Button::Click() {
     calls_.Call(*this, onClick_, {});
 }
 
+float Button::Shade() const {
+    return !interactable_ ? 0.6f : IsPressed() ? 0.8f : 1.0f;
+}
+
 void Button::SetInteractable(bool on) {
     interactable_ = on;
     if (!on) {

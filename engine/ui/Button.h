@@ -32,7 +32,7 @@ public:
     void OnDisable() override;
     void OnPointerDown(const PointerEvent& e) override;
     void OnPointerUp(const PointerEvent& e, bool inside) override;
-    bool ShowsPressed() const override { return IsPressed(); }
+    float Shade() const override;
 
 private:
     std::vector<OperationBinding> onClick_;

@@ -26,8 +26,9 @@ public:
     /// That pointer was released; inside: over this widget's box. Also sent, with inside
     /// false, when the widget's pointers are cancelled (focus lost, widget hidden).
     virtual void OnPointerUp(const PointerEvent&, bool /*inside*/) {}
-    /// True while the widget should draw pressed (its image darkens).
-    virtual bool ShowsPressed() const { return false; }
+    /// Multiplies the colour of the images on the widget's object: below 1 while it is held
+    /// down or cannot be used.
+    virtual float Shade() const { return 1.0f; }
 };
 
 }  // namespace engine

@@ -5,11 +5,12 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/core/Assert.h"
+
 namespace engine {
 
 namespace {
 
-constexpr int kAtlasSize = 512;
 constexpr float kPi = 3.14159265358979f;
 
 struct Cell {
@@ -19,7 +20,7 @@ struct Cell {
 };
 
 // Where each sprite is painted; the order matches SpriteAtlas::sprites_.
-constexpr std::array<Cell, 6> kCells = {{
+constexpr std::array<Cell, SpriteAtlas::kCount> kCells = {{
     {"rounded", 0, 0, 64, 64, 28.0f},
     {"circle", 64, 0, 128, 128, 0.0f},
     {"star", 192, 0, 128, 128, 0.0f},
@@ -27,7 +28,6 @@ constexpr std::array<Cell, 6> kCells = {{
     {"bullet", 0, 128, 64, 128, 0.0f},
     {"crosshair", 64, 128, 128, 128, 0.0f},
 }};
-constexpr int kWhiteX = 480, kWhiteY = 0, kWhiteSize = 8;
 
 // Signed distances in pixels, negative inside.
 float Circle(Vec2 p, Vec2 c, float r) {
@@ -124,7 +124,7 @@ void PaintSprites(Image& image) {
     const Cell& bullet = kCells[4];
     const auto tip = [](Vec2 p) {
         const Vec2 q((p.x - 32.0f) / 15.0f, (p.y - 58.0f) / 50.0f);
-        return p.y > 58.0f ? 1.0f : (glm::length(q) - 1.0f) * 15.0f;
+        return p.y > 58.0f ? 1e3f : (glm::length(q) - 1.0f) * 15.0f;
     };
     Paint(image, bullet, outline, [&](Vec2 p) {
         return std::min(tip(p), RoundedBox(p, Vec2(32.0f, 91.0f), Vec2(17.0f, 34.0f), 3.0f)) - 2.0f;
@@ -148,13 +148,6 @@ void PaintSprites(Image& image) {
     };
     Paint(image, cross, outline, [&](Vec2 p) { return crossShape(p) - 2.0f; });
     Paint(image, cross, white, crossShape);
-
-    for (int y = 0; y < kWhiteSize; ++y) {
-        for (int x = 0; x < kWhiteSize; ++x) {
-            uint8_t* px = image.At(kWhiteX + x, kWhiteY + y);
-            px[0] = px[1] = px[2] = px[3] = 255;
-        }
-    }
 }
 
 }  // namespace
@@ -164,16 +157,18 @@ bool SpriteAtlas::IsKnown(std::string_view name) {
                        [&](const Cell& cell) { return name == cell.name; });
 }
 
-SpriteAtlas::SpriteAtlas() : image_(std::make_shared<engine::Image>(kAtlasSize, kAtlasSize)) {
-    PaintSprites(*image_);
-    const float texel = 1.0f / kAtlasSize;
+SpriteAtlas::SpriteAtlas(engine::Image& atlas) {
+    SHATTER_ASSERT(atlas.Width() >= kWidth && atlas.Height() >= kHeight,
+                   "make the UI atlas at least kWidth x kHeight");
+    PaintSprites(atlas);
+    const Vec2 texel(1.0f / atlas.Width(), 1.0f / atlas.Height());
     for (size_t i = 0; i < kCells.size(); ++i) {
         const Cell& cell = kCells[i];
-        sprites_[i].uv = Vec4(cell.x, cell.y, cell.x + cell.w, cell.y + cell.h) * texel;
+        sprites_[i].uv =
+            Vec4(Vec2(cell.x, cell.y) * texel, Vec2(cell.x + cell.w, cell.y + cell.h) * texel);
         sprites_[i].pixelSize = Vec2(cell.w, cell.h);
         sprites_[i].border = cell.border;
     }
-    whiteUv_ = Vec2(kWhiteX + kWhiteSize / 2, kWhiteY + kWhiteSize / 2) * texel;
 }
 
 const SpriteAtlas::Sprite* SpriteAtlas::Find(std::string_view name) const {

@@ -6,6 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
 
@@ -19,6 +20,16 @@ UiSystem::UiSystem(World& world) : world_(world) {
 UiSystem::~UiSystem() {
     if (world_.Service<UiSystem>() == this) {
         world_.SetService<UiSystem>(nullptr);
+    }
+    if (world_.Service<UiDrawList>() == &drawList_) {
+        world_.SetService<UiDrawList>(nullptr);
+    }
+}
+
+void UiSystem::EnableDrawing(UiFontFiles fonts) {
+    if (!painter_) {
+        painter_ = std::make_unique<UiPainter>(drawList_, std::move(fonts));
+        world_.SetService<UiDrawList>(&drawList_);
     }
 }
 
@@ -49,12 +60,16 @@ void UiSystem::SortCanvases() {
 }
 
 void UiSystem::UpdateLayout() {
+    Layout(false);
+}
+
+void UiSystem::Layout(bool paint) {
     hits_.clear();
     laidOutScreen_ = ScreenSize();
     SortCanvases();
     for (const WeakRef<Canvas>& canvas : canvases_) {
         if (canvas->IsLive()) {
-            LayoutCanvas(*canvas);
+            LayoutCanvas(*canvas, paint);
         }
     }
 }
@@ -65,17 +80,18 @@ void UiSystem::EnsureLayout() {
     }
 }
 
-void UiSystem::LayoutCanvas(Canvas& canvas) {
+void UiSystem::LayoutCanvas(Canvas& canvas, bool paint) {
     const Vec2 screen = laidOutScreen_;
     const float scale = canvas.ScaleFor(screen);
     const UiBox whole{Vec2(0.0f), screen};
     for (const engine::Transform* child : canvas.Owner().Xform().Children()) {
-        LayoutObject(child->Owner(), whole, Transform2{}, 1.0f, scale);
+        LayoutObject(child->Owner(), whole, Transform2{}, 1.0f, scale, paint);
     }
 }
 
 void UiSystem::LayoutObject(GameObject& object, const UiBox& parentLocal,
-                            const Transform2& parentXform, float parentAlpha, float canvasScale) {
+                            const Transform2& parentXform, float parentAlpha, float canvasScale,
+                            bool paint) {
     if (!object.ActiveInHierarchy() || object.GetComponent<Canvas>()) {
         return;  // hidden, or a nested canvas that lays itself out
     }
@@ -128,8 +144,21 @@ void UiSystem::LayoutObject(GameObject& object, const UiBox& parentLocal,
             hits_.back().target.Reset(object.GetComponent<UiImage>());
         }
     }
+    if (paint && alpha > 0.0f) {
+        const float shade = handler ? handler->Shade() : 1.0f;
+        for (const auto& c : object.Components()) {
+            if (!c->IsLive()) {
+                continue;
+            }
+            if (const auto* image = dynamic_cast<const UiImage*>(c.get())) {
+                painter_->PaintImage(*image, screenBox, screenScale, alpha, shade);
+            } else if (const auto* label = dynamic_cast<const Label*>(c.get())) {
+                painter_->PaintLabel(*label, screenBox, screenScale, alpha);
+            }
+        }
+    }
     for (const engine::Transform* child : object.Xform().Children()) {
-        LayoutObject(child->Owner(), local, xform, alpha, canvasScale);
+        LayoutObject(child->Owner(), local, xform, alpha, canvasScale, paint);
     }
 }
 
@@ -244,7 +273,18 @@ void UiSystem::CancelPointers() {
 }
 
 void UiSystem::OnRender() {
-    UpdateLayout();
+    if (!painter_) {
+        Layout(false);
+        return;
+    }
+    painter_->Begin();
+    Layout(true);
+    if (!painter_->End()) {
+        // The glyph area filled up and was cleared: paint once more with a fresh one.
+        painter_->Begin();
+        Layout(true);
+        painter_->End();
+    }
 }
 
 }  // namespace engine

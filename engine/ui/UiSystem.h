@@ -12,8 +12,10 @@
 #include "engine/app/Subsystem.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/render/UiDrawList.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/UiBox.h"
+#include "engine/ui/UiPainter.h"
 
 namespace engine {
 
@@ -41,6 +43,13 @@ public:
     /// Lays out every live widget now. Also runs at every render, so pointer presses are
     /// tested against what the player saw.
     void UpdateLayout();
+
+    /// From now on every render also paints the UI into the draw list, published as the world
+    /// service UiDrawList for the renderer. Headless runs leave it off and need no font.
+    void EnableDrawing(UiFontFiles fonts = {});
+    bool IsDrawing() const { return painter_ != nullptr; }
+    /// The quads of the last render (empty unless drawing).
+    const UiDrawList& DrawList() const { return drawList_; }
 
     // ---- pointers, in screen pixels (the input system forwards platform events here) ----
     /// A press: sent to the front-most widget under it that takes pointers. Returns true when
@@ -81,9 +90,10 @@ private:
     static constexpr size_t kMaxPointers = 10;
 
     void SortCanvases();
-    void LayoutCanvas(Canvas& canvas);
+    void Layout(bool paint);
+    void LayoutCanvas(Canvas& canvas, bool paint);
     void LayoutObject(GameObject& object, const UiBox& parentLocal, const Transform2& xform,
-                      float alpha, float canvasScale);
+                      float alpha, float canvasScale, bool paint);
     void EnsureLayout();
     const Hit* HitAt(Vec2 position) const;
     Capture* FindCapture(int pointerId);
@@ -95,6 +105,8 @@ private:
     std::vector<Hit> hits_;  // draw order: back to front
     std::array<Capture, kMaxPointers> captures_{};
     Vec2 laidOutScreen_{-1.0f};
+    UiDrawList drawList_;
+    std::unique_ptr<UiPainter> painter_;  // after drawList_: it unregisters its texture there
 };
 
 }  // namespace engine

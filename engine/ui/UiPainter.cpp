@@ -1,0 +1,245 @@
+#include "engine/ui/UiPainter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "engine/core/Log.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/UiImage.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+// The next code point of UTF-8 text; a malformed byte reads as U+FFFD and is skipped alone.
+uint32_t NextCodepoint(std::string_view text, size_t& i) {
+    const auto byte = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
+    const uint8_t lead = byte(i);
+    int extra = 0;
+    uint32_t cp = 0;
+    if (lead < 0x80) {
+        ++i;
+        return lead;
+    } else if ((lead & 0xE0) == 0xC0) {
+        extra = 1;
+        cp = lead & 0x1Fu;
+    } else if ((lead & 0xF0) == 0xE0) {
+        extra = 2;
+        cp = lead & 0x0Fu;
+    } else if ((lead & 0xF8) == 0xF0) {
+        extra = 3;
+        cp = lead & 0x07u;
+    } else {
+        ++i;
+        return 0xFFFD;
+    }
+    if (i + static_cast<size_t>(extra) >= text.size()) {
+        ++i;
+        return 0xFFFD;
+    }
+    for (int k = 1; k <= extra; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) {
+            ++i;
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (byte(i + k) & 0x3Fu);
+    }
+    i += static_cast<size_t>(extra) + 1;
+    return cp;
+}
+
+// A point on the border of the square [-1, 1]² in the direction of an angle measured
+// clockwise from straight up (screen y is down).
+Vec2 SquarePoint(float degrees) {
+    const float a = degrees * kPi / 180.0f;
+    const Vec2 d(std::sin(a), -std::cos(a));
+    return d / std::max(std::abs(d.x), std::abs(d.y));
+}
+
+}  // namespace
+
+UiPainter::UiPainter(UiDrawList& list, UiFontFiles fonts)
+    : list_(list),
+      fontFiles_(std::move(fonts)),
+      atlas_(std::make_shared<engine::Image>(kAtlasSize, kAtlasSize)),
+      texture_(list.AddTexture(atlas_)),
+      sprites_(*atlas_),
+      glyphs_(*atlas_, SpriteAtlas::kHeight) {}
+
+UiPainter::~UiPainter() {
+    list_.RemoveTexture(texture_);
+}
+
+void UiPainter::Begin() {
+    list_.Clear();
+}
+
+bool UiPainter::End() {
+    if (overflowed_) {
+        glyphs_.Reset();
+        overflowed_ = false;
+        list_.MarkTextureChanged(texture_);
+        return false;
+    }
+    if (glyphs_.TakeChanged()) {
+        list_.MarkTextureChanged(texture_);
+    }
+    return true;
+}
+
+void UiPainter::LoadFonts() {
+    fontsTried_ = true;
+    if (!regular_.Load(fontFiles_.regular)) {
+        Log::ErrorF("UI: cannot read the font \"{}\"; labels are not drawn", fontFiles_.regular);
+    }
+    if (!bold_.Load(fontFiles_.bold) && regular_.IsLoaded()) {
+        Log::WarningF("UI: cannot read the font \"{}\"; bold labels use the regular face",
+                      fontFiles_.bold);
+    }
+}
+
+void UiPainter::Quad(Vec2 min, Vec2 max, Vec4 uv, Color color, UiTextureId texture) {
+    list_.Add(UiQuad::Rect(min, max - min, color, texture, uv));
+}
+
+void UiPainter::ClippedQuad(Vec2 min, Vec2 max, Vec4 uv, const UiBox& clip, Color color,
+                            UiTextureId texture) {
+    const Vec2 lo = glm::max(min, clip.min);
+    const Vec2 hi = glm::min(max, clip.max);
+    if (lo.x >= hi.x || lo.y >= hi.y) {
+        return;
+    }
+    // Cutting the quad cuts its texture coordinates in proportion.
+    const Vec2 size = max - min;
+    const Vec2 uv0(uv.x, uv.y);
+    const Vec2 uvSize(uv.z - uv.x, uv.w - uv.y);
+    const Vec2 t0 = (lo - min) / size;
+    const Vec2 t1 = (hi - min) / size;
+    Quad(lo, hi, Vec4(uv0 + t0 * uvSize, uv0 + t1 * uvSize), color, texture);
+}
+
+void UiPainter::RadialFill(const UiBox& box, Vec4 uv, float amount, Color color,
+                           UiTextureId texture) {
+    const Vec2 centre = box.Center();
+    const Vec2 half = box.Size() * 0.5f;
+    const Vec2 uvCentre((uv.x + uv.z) * 0.5f, (uv.y + uv.w) * 0.5f);
+    const Vec2 uvHalf((uv.z - uv.x) * 0.5f, (uv.w - uv.y) * 0.5f);
+    const float end = amount * 360.0f;
+    // In the unit square each 45° wedge meets one straight edge, so a triangle covers it.
+    for (int k = 0; k < 8 && k * 45.0f < end; ++k) {
+        const Vec2 p0 = SquarePoint(k * 45.0f);
+        const Vec2 p1 = SquarePoint(std::min((k + 1) * 45.0f, end));
+        UiQuad q;
+        q.corners = {centre, centre + p0 * half, centre + p1 * half, centre + p1 * half};
+        q.uvs = {uvCentre, uvCentre + p0 * uvHalf, uvCentre + p1 * uvHalf, uvCentre + p1 * uvHalf};
+        q.color = color;
+        q.texture = texture;
+        list_.Add(q);
+    }
+}
+
+void UiPainter::PaintImage(const UiImage& image, const UiBox& box, float screenScale, float alpha,
+                           float shade) {
+    Color color = image.Color();
+    color = Color(Vec3(color) * shade, color.w * alpha);
+    const float fill = image.FillAmount();
+    if (color.w <= 0.0f || fill <= 0.0f || box.Size().x <= 0.0f || box.Size().y <= 0.0f) {
+        return;
+    }
+    const SpriteAtlas::Sprite* sprite =
+        image.Sprite().empty() ? nullptr : sprites_.Find(image.Sprite());
+    const UiTextureId texture = sprite ? texture_ : kUiNoTexture;
+    const Vec4 uv = sprite ? sprite->uv : Vec4(0, 0, 1, 1);
+    if (image.FillMethod() == FillMethod::Radial && fill < 1.0f) {
+        RadialFill(box, uv, fill, color, texture);
+        return;
+    }
+    UiBox clip = box;
+    if (fill < 1.0f && image.FillMethod() == FillMethod::Horizontal) {
+        clip.max.x = box.min.x + fill * box.Size().x;
+    } else if (fill < 1.0f) {
+        clip.min.y = box.max.y - fill * box.Size().y;
+    }
+    if (!sprite || sprite->border <= 0.0f) {
+        ClippedQuad(box.min, box.max, uv, clip, color, texture);
+        return;
+    }
+    // Nine slices: the corners keep their size in reference pixels, the edges stretch.
+    const float b =
+        std::min({sprite->border * screenScale, box.Size().x * 0.5f, box.Size().y * 0.5f});
+    const Vec2 ub = sprite->border / sprite->pixelSize * Vec2(uv.z - uv.x, uv.w - uv.y);
+    const float xs[4] = {box.min.x, box.min.x + b, box.max.x - b, box.max.x};
+    const float ys[4] = {box.min.y, box.min.y + b, box.max.y - b, box.max.y};
+    const float us[4] = {uv.x, uv.x + ub.x, uv.z - ub.x, uv.z};
+    const float vs[4] = {uv.y, uv.y + ub.y, uv.w - ub.y, uv.w};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            ClippedQuad(Vec2(xs[col], ys[row]), Vec2(xs[col + 1], ys[row + 1]),
+                        Vec4(us[col], vs[row], us[col + 1], vs[row + 1]), clip, color, texture);
+        }
+    }
+}
+
+void UiPainter::PaintLabel(const Label& label, const UiBox& box, float screenScale, float alpha) {
+    const std::string_view text = label.Text();
+    Color color = label.Color();
+    color.w *= alpha;
+    const float pixelSize = label.FontSize() * screenScale;
+    if (text.empty() || color.w <= 0.0f || pixelSize < 1.0f) {
+        return;
+    }
+    if (!fontsTried_) {
+        LoadFonts();
+    }
+    const bool useBold = label.IsBold() && bold_.IsLoaded();
+    const Font& font = useBold ? bold_ : regular_;
+    if (!font.IsLoaded()) {
+        return;
+    }
+    const int faceId = useBold ? 1 : 0;
+    const int rasterSize =
+        std::clamp(static_cast<int>(std::lround(pixelSize)), 1, GlyphCache::kMaxPixelSize);
+    const float scale = pixelSize / static_cast<float>(rasterSize);
+    const Font::LineMetrics metrics = font.Metrics(static_cast<float>(rasterSize));
+    const float lineHeight = metrics.lineHeight * scale;
+    const int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    const Vec2 align = glm::clamp(label.Alignment(), Vec2(0.0f), Vec2(1.0f));
+    const float top = box.min.y + (box.Size().y - lines * lineHeight) * align.y;
+
+    size_t lineStart = 0;
+    for (int line = 0; line < lines; ++line) {
+        const size_t lineEnd = std::min(text.find('\n', lineStart), text.size());
+        const std::string_view row = text.substr(lineStart, lineEnd - lineStart);
+        lineStart = lineEnd + 1;
+        float width = 0.0f;
+        for (size_t i = 0; i < row.size();) {
+            const GlyphCache::Glyph* g =
+                glyphs_.Find(font, faceId, NextCodepoint(row, i), rasterSize);
+            if (!g) {
+                overflowed_ = true;
+                return;
+            }
+            width += g->advance * scale;
+        }
+        float x = box.min.x + (box.Size().x - width) * align.x;
+        float baseline = top + metrics.ascent * scale + line * lineHeight;
+        if (scale == 1.0f) {  // glyphs drawn at their raster size stay sharp on whole pixels
+            x = std::round(x);
+            baseline = std::round(baseline);
+        }
+        for (size_t i = 0; i < row.size();) {
+            const GlyphCache::Glyph* g =
+                glyphs_.Find(font, faceId, NextCodepoint(row, i), rasterSize);
+            if (g->size.x > 0.0f) {
+                const Vec2 at(x + g->offset.x * scale, baseline + g->offset.y * scale);
+                Quad(at, at + g->size * scale, g->uv, color, texture_);
+            }
+            x += g->advance * scale;
+        }
+    }
+}
+
+}  // namespace engine
