@@ -1,0 +1,3 @@
+// Shadow map: depth only, nothing to colour.
+void main() {
+}

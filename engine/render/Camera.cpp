@@ -1,0 +1,58 @@
+#include "engine/render/Camera.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/render/FieldError.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+void Camera::Reflect(TypeBuilder<Camera>& t) {
+    t.Field("fieldOfView", &Camera::fieldOfView);
+    t.Field("nearClip", &Camera::nearClip);
+    t.Field("farClip", &Camera::farClip);
+    t.Field("depth", &Camera::depth);
+    t.Field("clear", &Camera::clear);
+    t.Field("clearColor", &Camera::clearColor);
+    t.Field("cullingMask", &Camera::cullingMask);
+    t.Operation("SetFieldOfView", &Camera::SetFieldOfView);
+}
+
+void Camera::OnCreate() {
+    if (clear == "color") {
+        clearMode_ = Clear::Color;
+    } else if (clear == "depth") {
+        clearMode_ = Clear::Depth;
+    } else if (clear == "none") {
+        clearMode_ = Clear::None;
+    } else {
+        LogFieldError(*this, "clear", "expected \"color\", \"depth\" or \"none\"; \"color\" used");
+        clearMode_ = Clear::Color;
+    }
+    if (!(nearClip > 0.0f && farClip > nearClip)) {
+        LogFieldError(*this, "nearClip", "needs 0 < nearClip < farClip; 0.05 and 500 used");
+        nearClip = 0.05f;
+        farClip = 500.0f;
+    }
+}
+
+Camera* Camera::Main(const engine::World& world) {
+    if (GameObject* tagged = world.FindWithTag("MainCamera")) {
+        if (Camera* camera = tagged->GetComponent<Camera>(); camera && camera->IsLive()) {
+            return camera;
+        }
+    }
+    return world.FindFirstActive<Camera>();
+}
+
+Mat4 Camera::ViewMatrix() const {
+    const Transform& t = Xform();
+    return glm::lookAt(t.Position(), t.Position() + t.Forward(), t.Up());
+}
+
+Mat4 Camera::ProjectionMatrix(float aspect) const {
+    const float fov = glm::clamp(fieldOfView, 1.0f, 179.0f);
+    return glm::perspective(glm::radians(fov), aspect > 0.0f ? aspect : 1.0f, nearClip, farClip);
+}
+
+}  // namespace engine

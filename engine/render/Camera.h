@@ -1,0 +1,55 @@
+#pragma once
+// A view into the world from its object's transform (looking along -Z): perspective with a
+// vertical field of view, clip planes, and a depth that orders cameras. Enabled cameras draw
+// from the lowest depth up; one that clears to its colour hides those below it, so a camera
+// of higher depth (the slow-motion bullet's) takes over the view while it is live. Owned by
+// its GameObject.
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/TypeBuilder.h"
+
+namespace engine {
+
+class World;
+
+class Camera : public Component {
+public:
+    static constexpr const char* kTypeName = "Camera";
+    static void Reflect(TypeBuilder<Camera>& t);
+
+    enum class Clear { Color, Depth, None };
+
+    // ---- tuning fields (scene data) ----
+    float fieldOfView = 60.0f;                    ///< vertical, degrees
+    float nearClip = 0.05f;                       ///< metres
+    float farClip = 500.0f;                       ///< metres
+    int depth = 0;                                ///< higher draws later, on top
+    std::string clear = "color";                  ///< "color" (colour and depth), "depth" or "none"
+    Color clearColor{0.05f, 0.06f, 0.08f, 1.0f};  ///< sRGB as picked
+    int cullingMask = -1;                         ///< bit i set: objects on layer i are drawn
+
+    /// Checks clear and the clip planes; bad values log one line and fall back.
+    void OnCreate() override;
+
+    /// The live camera of the first active object tagged "MainCamera", else the first live
+    /// camera; null when none.
+    static Camera* Main(const engine::World& world);
+
+    void SetFieldOfView(float degrees) { fieldOfView = degrees; }
+    float FieldOfView() const { return fieldOfView; }
+    Clear ClearMode() const { return clearMode_; }
+
+    /// World to view space, from the object's world transform (scale ignored).
+    Mat4 ViewMatrix() const;
+    /// View to clip space for a width / height aspect; the field of view is clamped to 1..179°.
+    Mat4 ProjectionMatrix(float aspect) const;
+
+private:
+    Clear clearMode_ = Clear::Color;
+};
+
+}  // namespace engine

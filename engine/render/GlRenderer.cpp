@@ -1,0 +1,497 @@
+#include "engine/render/GlRenderer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/render/ColorSpace.h"
+#include "engine/render/GlProgram.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/TextureRecipes.h"
+#include "engine/render/UiDrawList.h"
+
+namespace engine {
+
+namespace {
+
+constexpr GLuint kInstanceLocation = 3;  // four vec4 columns of the world matrix: 3..6
+constexpr GLint kAlbedoUnit = 0;
+constexpr GLint kShadowUnit = 1;
+
+/// The lit shader's tone curve and gamma, so a clear colour matches fog and surfaces of the
+/// same linear colour.
+Vec3 ToneMap(Vec3 c) {
+    c = (c * (2.51f * c + 0.03f)) / (c * (2.43f * c + 0.59f) + 0.14f);
+    return glm::pow(glm::clamp(c, Vec3(0.0f), Vec3(1.0f)), Vec3(1.0f / 2.2f));
+}
+
+const void* Offset(size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
+
+}  // namespace
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(const GlRendererDesc& desc, std::string* error) {
+    std::unique_ptr<GlRenderer> renderer(new GlRenderer());
+    if (!renderer->Init(desc, error)) {
+        Log::ErrorF("renderer: {}", *error);
+        return nullptr;
+    }
+    return renderer;
+}
+
+bool GlRenderer::Init(const GlRendererDesc& desc, std::string* error) {
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (!version) {
+        *error = "no current OpenGL context";
+        return false;
+    }
+    es_ = std::strncmp(version, "OpenGL ES", 9) == 0;
+    shadowMapSize_ = desc.shadowMapSize;
+    const std::string header = GlProgram::Header(es_);
+    lit_ = GlProgram::Load(desc.shaderDir, "lit", header, error);
+    if (!lit_) {
+        return false;
+    }
+    shadow_ = GlProgram::Load(desc.shaderDir, "shadow", header, error);
+    if (!shadow_) {
+        return false;
+    }
+    ui_ = GlProgram::Load(desc.shaderDir, "ui", header, error);
+    if (!ui_) {
+        return false;
+    }
+
+    const GlProgram& lit = *lit_;
+    litUniforms_ = {lit.Uniform("uViewProjection"), lit.Uniform("uLightViewProjection"),
+                    lit.Uniform("uColor"),          lit.Uniform("uShininess"),
+                    lit.Uniform("uEmissive"),       lit.Uniform("uAlbedo"),
+                    lit.Uniform("uTextureScale"),   lit.Uniform("uCameraPosition"),
+                    lit.Uniform("uSunDirection"),   lit.Uniform("uSunColor"),
+                    lit.Uniform("uShadowMap"),      lit.Uniform("uShadowStrength"),
+                    lit.Uniform("uShadowRadius"),   lit.Uniform("uShadowTexel"),
+                    lit.Uniform("uSkyAmbient"),     lit.Uniform("uGroundAmbient"),
+                    lit.Uniform("uFogColor"),       lit.Uniform("uFogDensity"),
+                    lit.Uniform("uPointCount"),     lit.Uniform("uPointPositionRange"),
+                    lit.Uniform("uPointColor")};
+    glUseProgram(lit.Id());
+    glUniform1i(litUniforms_.albedo, kAlbedoUnit);
+    glUniform1i(litUniforms_.shadowMap, kShadowUnit);
+    shadowLightViewProjection_ = shadow_->Uniform("uLightViewProjection");
+    uiScreenSize_ = ui_->Uniform("uScreenSize");
+    uiTexture_ = ui_->Uniform("uTexture");
+    glUseProgram(ui_->Id());
+    glUniform1i(uiTexture_, kAlbedoUnit);
+    glUseProgram(0);
+
+    glGenBuffers(1, &instanceBuffer_);
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &whiteTexture_);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    glGenTextures(1, &shadowTexture_);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowMapSize_, shadowMapSize_, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFramebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        *error = "the shadow map's framebuffer is incomplete";
+        return false;
+    }
+
+    glGenVertexArrays(1, &uiVao_);
+    glGenBuffers(1, &uiVertexBuffer_);
+    glGenBuffers(1, &uiIndexBuffer_);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVertexBuffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIndexBuffer_);
+    constexpr GLsizei kStride = sizeof(UiBatcher::Vertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, kStride,
+                          Offset(offsetof(UiBatcher::Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, kStride,
+                          Offset(offsetof(UiBatcher::Vertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, kStride,
+                          Offset(offsetof(UiBatcher::Vertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, kStride,
+                          Offset(offsetof(UiBatcher::Vertex, textured)));
+    glBindVertexArray(0);
+    return true;
+}
+
+GlRenderer::~GlRenderer() {
+    for (auto& [id, mesh] : meshes_) {
+        glDeleteVertexArrays(1, &mesh.vao);
+        glDeleteBuffers(1, &mesh.vertexBuffer);
+        glDeleteBuffers(1, &mesh.indexBuffer);
+    }
+    for (auto& [name, texture] : materialTextures_) {
+        glDeleteTextures(1, &texture);
+    }
+    for (GpuTexture& t : uiTextures_) {
+        glDeleteTextures(1, &t.texture);
+    }
+    glDeleteBuffers(1, &instanceBuffer_);
+    glDeleteTextures(1, &whiteTexture_);
+    glDeleteTextures(1, &shadowTexture_);
+    glDeleteFramebuffers(1, &shadowFramebuffer_);
+    glDeleteVertexArrays(1, &uiVao_);
+    glDeleteBuffers(1, &uiVertexBuffer_);
+    glDeleteBuffers(1, &uiIndexBuffer_);
+}
+
+// ---------------------------------------------------------------- resources
+
+GlRenderer::GpuMesh& GlRenderer::MeshFor(const Mesh& mesh) {
+    auto [it, added] = meshes_.try_emplace(mesh.Id());
+    GpuMesh& gpu = it->second;
+    if (!added) {
+        return gpu;
+    }
+    glGenVertexArrays(1, &gpu.vao);
+    glGenBuffers(1, &gpu.vertexBuffer);
+    glGenBuffers(1, &gpu.indexBuffer);
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.Vertices().size() * sizeof(MeshVertex)),
+                 mesh.Vertices().data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.Indices().size() * sizeof(uint32_t)),
+                 mesh.Indices().data(), GL_STATIC_DRAW);
+    constexpr GLsizei kStride = sizeof(MeshVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride,
+                          Offset(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kStride, Offset(offsetof(MeshVertex, normal)));
+    for (GLuint column = 0; column < 4; ++column) {
+        glEnableVertexAttribArray(kInstanceLocation + column);
+        glVertexAttribDivisor(kInstanceLocation + column, 1);
+    }
+    gpu.indexCount = static_cast<GLsizei>(mesh.Indices().size());
+    return gpu;
+}
+
+GLuint GlRenderer::MaterialTexture(const std::string& name) {
+    if (name.empty()) {
+        return whiteTexture_;
+    }
+    auto [it, added] = materialTextures_.try_emplace(name, whiteTexture_);
+    if (!added) {
+        return it->second;
+    }
+    std::optional<Image> image = TextureRecipes::Build(name);
+    if (!image) {
+        return it->second;
+    }
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->Width(), image->Height(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, image->Pixels().data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    it->second = texture;
+    return texture;
+}
+
+GLuint GlRenderer::UiTexture(const UiDrawList& list, UiTextureId id) {
+    if (id == kUiNoTexture) {
+        return whiteTexture_;
+    }
+    if (&list != uiList_) {
+        for (GpuTexture& t : uiTextures_) {
+            glDeleteTextures(1, &t.texture);
+        }
+        uiTextures_.clear();
+        uiList_ = &list;
+    }
+    if (uiTextures_.size() < list.Textures().size()) {
+        uiTextures_.resize(list.Textures().size());
+    }
+    const UiDrawList::TextureSlot& slot = list.Texture(id);
+    GpuTexture& gpu = uiTextures_[id - 1];
+    if (!slot.image) {
+        glDeleteTextures(1, &gpu.texture);
+        gpu = {};
+        return whiteTexture_;
+    }
+    if (gpu.texture == 0 || gpu.version != slot.version) {
+        if (gpu.texture == 0) {
+            glGenTextures(1, &gpu.texture);
+        }
+        glBindTexture(GL_TEXTURE_2D, gpu.texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, slot.image->Width(), slot.image->Height(), 0,
+                     GL_RGBA, GL_UNSIGNED_BYTE, slot.image->Pixels().data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        gpu.version = slot.version;
+    }
+    return gpu.texture;
+}
+
+void GlRenderer::UploadInstances(const std::vector<Mat4>& instances) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    // Specifying the store anew each time lets the driver hand out fresh memory rather than
+    // wait for draws still reading the previous contents.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Mat4)),
+                 instances.data(), GL_STREAM_DRAW);
+}
+
+void GlRenderer::BindInstances(uint32_t firstInstance) {
+    // No base-instance draws in GL 3.3 / ES 3.0: point the matrix attributes at the batch.
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const size_t base = size_t(firstInstance) * sizeof(Mat4);
+    for (GLuint column = 0; column < 4; ++column) {
+        glVertexAttribPointer(kInstanceLocation + column, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4),
+                              Offset(base + column * sizeof(Vec4)));
+    }
+}
+
+// ---------------------------------------------------------------- passes
+
+void GlRenderer::DrawBatches(const std::vector<RenderQueue::Batch>& batches,
+                             const RenderFrame& frame, BatchPass pass) {
+    MaterialId bound = ~0u;
+    for (const RenderQueue::Batch& batch : batches) {
+        GpuMesh& mesh = MeshFor(*batch.mesh);
+        glBindVertexArray(mesh.vao);
+        BindInstances(batch.firstInstance);
+        if (pass != BatchPass::Shadow && batch.material != bound) {
+            const Material& m = frame.materials->Get(batch.material);
+            const Vec4 color(SrgbToLinear(Vec3(m.color)), m.color.w);
+            glUniform4fv(litUniforms_.color, 1, glm::value_ptr(color));
+            glUniform1f(litUniforms_.shininess, m.shininess);
+            glUniform3fv(litUniforms_.emissive, 1, glm::value_ptr(SrgbToLinear(Vec3(m.emissive))));
+            glUniform1f(litUniforms_.textureScale, m.textureScale);
+            glActiveTexture(GL_TEXTURE0 + kAlbedoUnit);
+            glBindTexture(GL_TEXTURE_2D, MaterialTexture(m.texture));
+            bound = batch.material;
+        }
+        const auto count = static_cast<GLsizei>(batch.instanceCount);
+        if (pass == BatchPass::Glass) {
+            // Far walls first, then near ones, so a bottle shows its back through its front.
+            glCullFace(GL_FRONT);
+            glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, count);
+            glCullFace(GL_BACK);
+            ++drawCalls_;
+        }
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, count);
+        ++drawCalls_;
+        if (pass != BatchPass::Shadow) {
+            stats_.triangles += int64_t(mesh.indexCount / 3) * batch.instanceCount;
+            stats_.instances += static_cast<int>(batch.instanceCount);
+        }
+    }
+}
+
+void GlRenderer::DrawShadowMap(const RenderFrame& frame, const Mat4& lightViewProjection) {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glViewport(0, 0, shadowMapSize_, shadowMapSize_);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    queue_.BuildShadowCasters(frame, lightViewProjection);
+    if (!queue_.Opaque().empty()) {
+        UploadInstances(queue_.Instances());
+        glUseProgram(shadow_->Id());
+        glUniformMatrix4fv(shadowLightViewProjection_, 1, GL_FALSE,
+                           glm::value_ptr(lightViewProjection));
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDisable(GL_CULL_FACE);  // thin glass and planes cast from both sides
+        glDisable(GL_BLEND);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 4.0f);
+        const int before = drawCalls_;
+        DrawBatches(queue_.Opaque(), frame, BatchPass::Shadow);
+        stats_.shadowDrawCalls = drawCalls_ - before;
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::DrawView(const RenderFrame& frame, const RenderFrame::View& view,
+                          const Mat4& lightViewProjection, bool shadows) {
+    glViewport(0, 0, frame.width, frame.height);
+    glDepthMask(GL_TRUE);
+    if (view.clear == Camera::Clear::Color) {
+        const Vec3 c = ToneMap(Vec3(view.clearColor));
+        glClearColor(c.x, c.y, c.z, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (view.clear == Camera::Clear::Depth) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    queue_.BuildView(frame, view);
+    UploadInstances(queue_.Instances());
+
+    const LitUniforms& u = litUniforms_;
+    glUseProgram(lit_->Id());
+    glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+    glUniformMatrix4fv(u.lightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+    glUniform3fv(u.cameraPosition, 1, glm::value_ptr(view.position));
+    const RenderFrame::Sun& sun = frame.sun;
+    glUniform3fv(u.sunDirection, 1, glm::value_ptr(sun.direction));
+    glUniform3fv(u.sunColor, 1, glm::value_ptr(sun.present ? sun.color : Vec3(0.0f)));
+    glUniform1f(u.shadowStrength, shadows ? sun.shadowStrength : 0.0f);
+    glUniform1f(u.shadowRadius, sun.shadowSoftness);
+    glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(shadowMapSize_));
+    glUniform3fv(u.skyAmbient, 1, glm::value_ptr(frame.skyAmbient));
+    glUniform3fv(u.groundAmbient, 1, glm::value_ptr(frame.groundAmbient));
+    glUniform3fv(u.fogColor, 1, glm::value_ptr(frame.fogColor));
+    glUniform1f(u.fogDensity, frame.fogDensity);
+    Vec4 pointPositionRange[RenderFrame::kMaxPointLights];
+    Vec3 pointColor[RenderFrame::kMaxPointLights];
+    const int points = static_cast<int>(frame.pointLights.size());
+    for (int i = 0; i < points; ++i) {
+        pointPositionRange[i] =
+            Vec4(frame.pointLights[i].position, std::max(frame.pointLights[i].range, 1e-3f));
+        pointColor[i] = frame.pointLights[i].color;
+    }
+    glUniform1i(u.pointCount, points);
+    if (points > 0) {
+        glUniform4fv(u.pointPositionRange, points, glm::value_ptr(pointPositionRange[0]));
+        glUniform3fv(u.pointColor, points, glm::value_ptr(pointColor[0]));
+    }
+    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    DrawBatches(queue_.Opaque(), frame, BatchPass::Opaque);
+
+    if (!queue_.Transparent().empty()) {
+        // Glass: hidden by the opaque world but not by itself.
+        glDepthMask(GL_FALSE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        DrawBatches(queue_.Transparent(), frame, BatchPass::Glass);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    ++stats_.views;
+}
+
+void GlRenderer::DrawUi(const RenderFrame& frame) {
+    if (!frame.ui || frame.ui->Quads().empty()) {
+        return;
+    }
+    uiBatcher_.Build(*frame.ui);
+    const size_t quads = frame.ui->Quads().size();
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVertexBuffer_);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(uiBatcher_.Vertices().size() * sizeof(UiBatcher::Vertex)),
+                 uiBatcher_.Vertices().data(), GL_STREAM_DRAW);
+    if (quads > uiIndexQuads_) {
+        uiIndexQuads_ = std::max(quads, uiIndexQuads_ * 2);
+        uiIndices_.clear();
+        for (uint32_t q = 0; q < uiIndexQuads_; ++q) {
+            const uint32_t v = q * 4;
+            uiIndices_.insert(uiIndices_.end(), {v, v + 1, v + 2, v, v + 2, v + 3});
+        }
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(uiIndices_.size() * sizeof(uint32_t)),
+                     uiIndices_.data(), GL_STATIC_DRAW);
+    }
+    glViewport(0, 0, frame.width, frame.height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(ui_->Id());
+    glUniform2f(uiScreenSize_, static_cast<float>(frame.width), static_cast<float>(frame.height));
+    glActiveTexture(GL_TEXTURE0 + kAlbedoUnit);
+    for (const UiBatcher::Run& run : uiBatcher_.Runs()) {
+        glBindTexture(GL_TEXTURE_2D, UiTexture(*frame.ui, run.texture));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.quadCount * 6), GL_UNSIGNED_INT,
+                       Offset(size_t(run.firstQuad) * 6 * sizeof(uint32_t)));
+        ++drawCalls_;
+        ++stats_.uiDrawCalls;
+    }
+    glDisable(GL_BLEND);
+}
+
+void GlRenderer::Render(const RenderFrame& frame) {
+    const auto start = std::chrono::steady_clock::now();
+    stats_ = {};
+    drawCalls_ = 0;
+    const bool shadows = frame.sun.present && frame.sun.shadows && !frame.views.empty();
+    const Mat4 lightViewProjection = shadows ? FitShadowMap(frame, shadowMapSize_) : Mat4(1.0f);
+    if (shadows) {
+        DrawShadowMap(frame, lightViewProjection);
+    }
+    if (frame.views.empty()) {
+        glViewport(0, 0, frame.width, frame.height);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    for (const RenderFrame::View& view : frame.views) {
+        DrawView(frame, view, lightViewProjection, shadows);
+    }
+    DrawUi(frame);
+    glBindVertexArray(0);
+    stats_.drawCalls = drawCalls_;
+    stats_.submitMicros =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    lastWidth_ = frame.width;
+    lastHeight_ = frame.height;
+}
+
+bool GlRenderer::ReadPixels(Image& out) {
+    if (lastWidth_ <= 0 || lastHeight_ <= 0) {
+        return false;
+    }
+    Image image(lastWidth_, lastHeight_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, lastWidth_, lastHeight_, GL_RGBA, GL_UNSIGNED_BYTE, image.Pixels().data());
+    // GL rows run bottom to top; images top to bottom.
+    const size_t row = size_t(lastWidth_) * 4;
+    std::vector<uint8_t>& p = image.Pixels();
+    for (int y = 0; y < lastHeight_ / 2; ++y) {
+        std::swap_ranges(p.begin() + y * row, p.begin() + (y + 1) * row,
+                         p.begin() + (lastHeight_ - 1 - y) * row);
+    }
+    for (size_t i = 3; i < p.size(); i += 4) {
+        p[i] = 255;
+    }
+    out = std::move(image);
+    return glGetError() == GL_NO_ERROR;
+}
+
+}  // namespace engine

@@ -1,0 +1,113 @@
+#pragma once
+// The OpenGL backend (3.3 core on a desktop, ES 3.0 on a phone): a shadow pass for the sun,
+// then per view the opaque batches and the see-through ones back to front, all instanced,
+// then the UI quads on top. Meshes and textures are uploaded on first use and kept. Owned by
+// the application; its GL context must be current while it lives and draws.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/GlApi.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ShadowFit.h"
+#include "engine/render/UiBatcher.h"
+
+namespace engine {
+
+class GlProgram;
+class Mesh;
+
+struct GlRendererDesc {
+    std::filesystem::path shaderDir;  ///< holds lit, shadow and ui .vert/.frag
+    int shadowMapSize = kShadowMapSize;
+};
+
+class GlRenderer final : public Renderer {
+public:
+    /// Needs a current context. Compiles every shader: null when one fails, with *error
+    /// naming the shader file and holding the driver's log (also logged as an error).
+    static std::unique_ptr<GlRenderer> Create(const GlRendererDesc& desc, std::string* error);
+    ~GlRenderer() override;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    void Render(const RenderFrame& frame) override;
+    const RenderStats& Stats() const override { return stats_; }
+    bool ReadPixels(Image& out) override;
+
+    /// True on an OpenGL ES context.
+    bool IsEs() const { return es_; }
+
+private:
+    struct GpuMesh {
+        GLuint vao = 0;
+        GLuint vertexBuffer = 0;
+        GLuint indexBuffer = 0;
+        GLsizei indexCount = 0;
+    };
+    struct GpuTexture {
+        GLuint texture = 0;
+        uint32_t version = 0;
+    };
+    struct LitUniforms {
+        GLint viewProjection, lightViewProjection, color, shininess, emissive, albedo, textureScale,
+            cameraPosition, sunDirection, sunColor, shadowMap, shadowStrength, shadowRadius,
+            shadowTexel, skyAmbient, groundAmbient, fogColor, fogDensity, pointCount,
+            pointPositionRange, pointColor;
+    };
+
+    GlRenderer() = default;
+    bool Init(const GlRendererDesc& desc, std::string* error);
+
+    GpuMesh& MeshFor(const Mesh& mesh);
+    GLuint MaterialTexture(const std::string& name);
+    GLuint UiTexture(const UiDrawList& list, UiTextureId id);
+    void UploadInstances(const std::vector<Mat4>& instances);
+    void BindInstances(uint32_t firstInstance);
+    enum class BatchPass { Shadow, Opaque, Glass };
+    void DrawBatches(const std::vector<RenderQueue::Batch>& batches, const RenderFrame& frame,
+                     BatchPass pass);
+
+    void DrawShadowMap(const RenderFrame& frame, const Mat4& lightViewProjection);
+    void DrawView(const RenderFrame& frame, const RenderFrame::View& view,
+                  const Mat4& lightViewProjection, bool shadows);
+    void DrawUi(const RenderFrame& frame);
+
+    bool es_ = false;
+    int shadowMapSize_ = kShadowMapSize;
+    std::unique_ptr<GlProgram> lit_;
+    std::unique_ptr<GlProgram> shadow_;
+    std::unique_ptr<GlProgram> ui_;
+    LitUniforms litUniforms_{};
+    GLint shadowLightViewProjection_ = -1;
+    GLint uiScreenSize_ = -1;
+    GLint uiTexture_ = -1;
+
+    GLuint instanceBuffer_ = 0;
+    GLuint shadowTexture_ = 0;
+    GLuint shadowFramebuffer_ = 0;
+    GLuint whiteTexture_ = 0;
+    GLuint uiVao_ = 0;
+    GLuint uiVertexBuffer_ = 0;
+    GLuint uiIndexBuffer_ = 0;
+    size_t uiIndexQuads_ = 0;
+
+    std::unordered_map<uint32_t, GpuMesh> meshes_;
+    std::unordered_map<std::string, GLuint> materialTextures_;
+    const UiDrawList* uiList_ = nullptr;
+    std::vector<GpuTexture> uiTextures_;
+    std::vector<uint32_t> uiIndices_;
+
+    RenderQueue queue_;
+    UiBatcher uiBatcher_;
+    RenderStats stats_;
+    int drawCalls_ = 0;
+    int lastWidth_ = 0;
+    int lastHeight_ = 0;
+};
+
+}  // namespace engine

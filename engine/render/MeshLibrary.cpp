@@ -1,0 +1,35 @@
+#include "engine/render/MeshLibrary.h"
+
+#include "engine/render/MeshRecipes.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+MeshLibrary& MeshLibrary::Of(World& world) {
+    std::shared_ptr<MeshLibrary> library = world.Resources().Find<MeshLibrary>("meshes");
+    if (!library) {
+        library = std::make_shared<MeshLibrary>();
+        world.Resources().Add("meshes", library);
+    }
+    return *library;
+}
+
+std::shared_ptr<const Mesh> MeshLibrary::Get(std::string_view recipe, std::span<const float> params,
+                                             std::string* error) {
+    std::string request = MeshRecipes::Key(recipe, params);
+    if (auto it = byRequest_.find(request); it != byRequest_.end()) {
+        return it->second;
+    }
+    std::optional<Mesh> built = MeshRecipes::Build(recipe, params, error);
+    if (!built) {
+        return nullptr;
+    }
+    auto [it, added] = byCanonicalKey_.try_emplace(built->Key());
+    if (added) {
+        it->second = std::make_shared<const Mesh>(std::move(*built));
+    }
+    byRequest_.emplace(std::move(request), it->second);
+    return it->second;
+}
+
+}  // namespace engine

@@ -1,0 +1,371 @@
+#include "engine/render/MeshRecipes.h"
+
+#include <array>
+#include <cmath>
+#include <random>
+
+#include <fmt/format.h>
+
+#include "engine/render/MeshBuilder.h"
+
+namespace engine {
+
+namespace {
+
+struct ParamSpec {
+    const char* name;
+    float defaultValue;
+    float min;
+    float max;
+};
+
+using Values = std::array<float, 8>;
+
+struct Recipe {
+    std::string_view name;
+    std::vector<ParamSpec> params;  // empty with variadic: any even count (lathe)
+    bool variadic = false;
+    void (*build)(MeshBuilder&, const Values&, std::span<const float> raw);
+};
+
+constexpr ParamSpec kSegments{"segments", 24, 3, 128};
+
+// ---- bottle profiles: (radius, height) in metres, base at y = 0, up the outside, over
+// the lip and a little way down the inside of the mouth.
+
+constexpr Vec2 kWineProfile[] = {
+    {0.000f, 0.006f},  {0.030f, 0.002f},  {0.036f, 0.000f},  {0.038f, 0.006f},  {0.038f, 0.190f},
+    {0.036f, 0.212f},  {0.029f, 0.232f},  {0.019f, 0.250f},  {0.0145f, 0.264f}, {0.0140f, 0.284f},
+    {0.0160f, 0.287f}, {0.0160f, 0.300f}, {0.0110f, 0.300f}, {0.0110f, 0.280f}};
+constexpr Vec2 kBeerProfile[] = {
+    {0.000f, 0.004f},  {0.026f, 0.001f},  {0.030f, 0.000f},  {0.031f, 0.005f},  {0.031f, 0.125f},
+    {0.029f, 0.143f},  {0.021f, 0.165f},  {0.0145f, 0.188f}, {0.0135f, 0.213f}, {0.0150f, 0.216f},
+    {0.0150f, 0.230f}, {0.0100f, 0.230f}, {0.0100f, 0.214f}};
+constexpr Vec2 kSodaProfile[] = {
+    {0.000f, 0.000f},  {0.024f, 0.000f},  {0.032f, 0.008f},  {0.033f, 0.030f},  {0.033f, 0.075f},
+    {0.029f, 0.092f},  {0.033f, 0.110f},  {0.033f, 0.150f},  {0.028f, 0.185f},  {0.018f, 0.212f},
+    {0.0135f, 0.226f}, {0.0135f, 0.233f}, {0.0170f, 0.235f}, {0.0135f, 0.238f}, {0.0135f, 0.250f},
+    {0.0100f, 0.250f}, {0.0100f, 0.238f}};
+constexpr Vec2 kRoundProfile[] = {
+    {0.000f, 0.000f},  {0.020f, 0.000f},  {0.040f, 0.012f},  {0.052f, 0.035f},  {0.055f, 0.058f},
+    {0.050f, 0.085f},  {0.036f, 0.108f},  {0.016f, 0.124f},  {0.0115f, 0.135f}, {0.0110f, 0.178f},
+    {0.0140f, 0.181f}, {0.0140f, 0.190f}, {0.0085f, 0.190f}, {0.0085f, 0.176f}};
+constexpr Vec2 kJarProfile[] = {{0.000f, 0.000f}, {0.038f, 0.000f}, {0.044f, 0.006f},
+                                {0.045f, 0.020f}, {0.045f, 0.105f}, {0.041f, 0.116f},
+                                {0.036f, 0.121f}, {0.036f, 0.126f}, {0.038f, 0.128f},
+                                {0.038f, 0.140f}, {0.033f, 0.140f}, {0.033f, 0.124f}};
+
+template <size_t N>
+void Bottle(MeshBuilder& b, const Vec2 (&profile)[N], int segments) {
+    b.AddLathe(profile, segments);
+}
+
+// ---- primitives
+
+void BuildBox(MeshBuilder& b, const Values&, std::span<const float>) {
+    for (int axis = 0; axis < 3; ++axis) {
+        for (float side : {-1.0f, 1.0f}) {
+            Vec3 normal(0.0f);
+            normal[axis] = side;
+            const int u = (axis + 1) % 3;
+            const int v = (axis + 2) % 3;
+            std::array<Vec3, 4> points;
+            for (int k = 0; k < 4; ++k) {
+                Vec3 p = normal * 0.5f;
+                p[u] = (k == 0 || k == 3) ? -0.5f : 0.5f;
+                p[v] = (k < 2) ? -0.5f : 0.5f;
+                points[k] = p;
+            }
+            b.AddConvexFace(points, normal);
+        }
+    }
+}
+
+void BuildRoundedBox(MeshBuilder& b, const Values& v, std::span<const float>) {
+    const Vec3 half(v[0] * 0.5f, v[1] * 0.5f, v[2] * 0.5f);
+    const float bevel = std::min(v[3], std::min(half.x, std::min(half.y, half.z)) * 0.95f);
+    // The corner of octant `signs`, pulled in by the bevel on every axis but `axis`.
+    auto point = [&](Vec3 signs, int axis) {
+        Vec3 p = half * signs;
+        for (int a = 0; a < 3; ++a) {
+            if (a != axis) {
+                p[a] -= signs[a] * bevel;
+            }
+        }
+        return p;
+    };
+    std::vector<Vec3> face;
+    for (int axis = 0; axis < 3; ++axis) {
+        const int u = (axis + 1) % 3;
+        const int w = (axis + 2) % 3;
+        for (float side : {-1.0f, 1.0f}) {
+            // The face itself.
+            face.clear();
+            for (float su : {-1.0f, 1.0f}) {
+                for (float sw : {-1.0f, 1.0f}) {
+                    Vec3 s(0.0f);
+                    s[axis] = side;
+                    s[u] = su;
+                    s[w] = sw;
+                    face.push_back(point(s, axis));
+                }
+            }
+            Vec3 normal(0.0f);
+            normal[axis] = side;
+            b.AddConvexFace(face, normal);
+            // The chamfer along each edge this face shares with the next axis' faces.
+            for (float su : {-1.0f, 1.0f}) {
+                face.clear();
+                for (float sw : {-1.0f, 1.0f}) {
+                    Vec3 s(0.0f);
+                    s[axis] = side;
+                    s[u] = su;
+                    s[w] = sw;
+                    face.push_back(point(s, axis));
+                    face.push_back(point(s, u));
+                }
+                Vec3 edgeNormal(0.0f);
+                edgeNormal[axis] = side;
+                edgeNormal[u] = su;
+                b.AddConvexFace(face, edgeNormal);
+            }
+        }
+    }
+    // One triangle at each corner.
+    for (float sx : {-1.0f, 1.0f}) {
+        for (float sy : {-1.0f, 1.0f}) {
+            for (float sz : {-1.0f, 1.0f}) {
+                const Vec3 s(sx, sy, sz);
+                const std::array<Vec3, 3> corner = {point(s, 0), point(s, 1), point(s, 2)};
+                b.AddConvexFace(corner, s);
+            }
+        }
+    }
+}
+
+void BuildPlane(MeshBuilder& b, const Values&, std::span<const float>) {
+    const uint32_t first = b.AddVertex(Vec3(-0.5f, 0, -0.5f), Vec3(0, 1, 0));
+    b.AddVertex(Vec3(-0.5f, 0, 0.5f), Vec3(0, 1, 0));
+    b.AddVertex(Vec3(0.5f, 0, 0.5f), Vec3(0, 1, 0));
+    b.AddVertex(Vec3(0.5f, 0, -0.5f), Vec3(0, 1, 0));
+    b.AddTriangle(first, first + 1, first + 2);
+    b.AddTriangle(first, first + 2, first + 3);
+}
+
+void BuildSphere(MeshBuilder& b, const Values& v, std::span<const float>) {
+    const int segments = static_cast<int>(v[0]);
+    std::vector<Vec2> profile;
+    const int rings = std::max(4, segments / 2);
+    for (int i = 0; i <= rings; ++i) {
+        const float a = glm::pi<float>() * (static_cast<float>(i) / rings - 0.5f);
+        profile.emplace_back(0.5f * std::cos(a), 0.5f * std::sin(a));
+    }
+    profile.front().x = profile.back().x = 0.0f;
+    b.AddLathe(profile, segments);
+}
+
+void BuildCylinder(MeshBuilder& b, const Values& v, std::span<const float>) {
+    const Vec2 profile[] = {{0, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {0, 0.5f}};
+    b.AddLathe(profile, static_cast<int>(v[0]));
+}
+
+void BuildTube(MeshBuilder& b, const Values& v, std::span<const float>) {
+    const float inner = v[0];
+    const Vec2 profile[] = {
+        {inner, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {inner, 0.5f}, {inner, -0.5f}};
+    b.AddLathe(profile, static_cast<int>(v[1]));
+}
+
+void BuildTorus(MeshBuilder& b, const Values& v, std::span<const float>) {
+    const float major = v[0];
+    const float minor = std::min(v[1], major * 0.99f);
+    std::vector<Vec2> profile;
+    constexpr int kAround = 12;
+    for (int i = 0; i <= kAround; ++i) {
+        const float a = glm::two_pi<float>() * static_cast<float>(i % kAround) / kAround;
+        profile.emplace_back(major + minor * std::cos(a), minor * std::sin(a));
+    }
+    b.AddLathe(profile, static_cast<int>(v[3]), v[2]);
+}
+
+void BuildCoin(MeshBuilder& b, const Values& v, std::span<const float>) {
+    // A disc with a raised rim on both faces and a rounded edge.
+    const Vec2 profile[] = {{0.0f, -0.03f},  {0.41f, -0.03f}, {0.42f, -0.04f}, {0.47f, -0.04f},
+                            {0.50f, -0.02f}, {0.50f, 0.02f},  {0.47f, 0.04f},  {0.42f, 0.04f},
+                            {0.41f, 0.03f},  {0.0f, 0.03f}};
+    b.AddLathe(profile, static_cast<int>(v[0]));
+}
+
+void BuildShard(MeshBuilder& b, const Values& v, std::span<const float>) {
+    std::minstd_rand rng(static_cast<uint32_t>(v[0]) * 2654435761u + 1u);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    const int corners = 3 + static_cast<int>(unit(rng) * 3.0f);
+    std::vector<Vec2> outline;
+    float angle = unit(rng) * glm::two_pi<float>();
+    for (int i = 0; i < corners; ++i) {
+        const float radius = 0.28f + 0.22f * unit(rng);
+        outline.emplace_back(radius * std::cos(angle), radius * std::sin(angle));
+        angle += glm::two_pi<float>() / corners * (0.7f + 0.6f * unit(rng));
+    }
+    const float half = 0.02f + 0.02f * unit(rng);
+    std::vector<Vec3> face;
+    for (float side : {-1.0f, 1.0f}) {
+        face.clear();
+        for (const Vec2& p : outline) {
+            face.emplace_back(p.x, side * half, p.y);
+        }
+        b.AddConvexFace(face, Vec3(0, side, 0));
+    }
+    for (size_t i = 0; i < outline.size(); ++i) {
+        const Vec2 p = outline[i];
+        const Vec2 q = outline[(i + 1) % outline.size()];
+        const std::array<Vec3, 4> side = {Vec3(p.x, -half, p.y), Vec3(q.x, -half, q.y),
+                                          Vec3(q.x, half, q.y), Vec3(p.x, half, p.y)};
+        const Vec2 mid = (p + q) * 0.5f;
+        b.AddConvexFace(side, Vec3(mid.x, 0, mid.y));
+    }
+}
+
+void BuildLathe(MeshBuilder& b, const Values&, std::span<const float> raw) {
+    std::vector<Vec2> profile;
+    for (size_t i = 0; i + 1 < raw.size(); i += 2) {
+        profile.emplace_back(raw[i], raw[i + 1]);
+    }
+    b.AddLathe(profile, 32);
+}
+
+const std::vector<Recipe>& Recipes() {
+    static const std::vector<Recipe> recipes = {
+        {"box", {}, false, BuildBox},
+        {"rounded_box",
+         {{"sizeX", 1, 0.001f, 100},
+          {"sizeY", 1, 0.001f, 100},
+          {"sizeZ", 1, 0.001f, 100},
+          {"bevel", 0.1f, 0, 50}},
+         false,
+         BuildRoundedBox},
+        {"plane", {}, false, BuildPlane},
+        {"sphere", {kSegments}, false, BuildSphere},
+        {"cylinder", {kSegments}, false, BuildCylinder},
+        {"tube", {{"innerRadius", 0.35f, 0.01f, 0.49f}, kSegments}, false, BuildTube},
+        {"torus",
+         {{"majorRadius", 0.4f, 0.01f, 100},
+          {"minorRadius", 0.1f, 0.001f, 50},
+          {"arcDegrees", 360, 1, 360},
+          {"segments", 32, 3, 128}},
+         false,
+         BuildTorus},
+        {"coin", {{"segments", 32, 3, 128}}, false, BuildCoin},
+        {"shard", {{"seed", 0, 0, 1e6f}}, false, BuildShard},
+        {"lathe", {}, true, BuildLathe},
+        {"bottle_wine",
+         {{"segments", 32, 3, 128}},
+         false,
+         [](MeshBuilder& b, const Values& v, std::span<const float>) {
+             Bottle(b, kWineProfile, static_cast<int>(v[0]));
+         }},
+        {"bottle_beer",
+         {{"segments", 32, 3, 128}},
+         false,
+         [](MeshBuilder& b, const Values& v, std::span<const float>) {
+             Bottle(b, kBeerProfile, static_cast<int>(v[0]));
+         }},
+        {"bottle_soda",
+         {{"segments", 32, 3, 128}},
+         false,
+         [](MeshBuilder& b, const Values& v, std::span<const float>) {
+             Bottle(b, kSodaProfile, static_cast<int>(v[0]));
+         }},
+        {"bottle_round",
+         {{"segments", 32, 3, 128}},
+         false,
+         [](MeshBuilder& b, const Values& v, std::span<const float>) {
+             Bottle(b, kRoundProfile, static_cast<int>(v[0]));
+         }},
+        {"jar",
+         {{"segments", 32, 3, 128}},
+         false,
+         [](MeshBuilder& b, const Values& v, std::span<const float>) {
+             Bottle(b, kJarProfile, static_cast<int>(v[0]));
+         }},
+    };
+    return recipes;
+}
+
+}  // namespace
+
+std::optional<Mesh> MeshRecipes::Build(std::string_view name, std::span<const float> params,
+                                       std::string* error) {
+    const Recipe* recipe = nullptr;
+    for (const Recipe& r : Recipes()) {
+        if (r.name == name) {
+            recipe = &r;
+        }
+    }
+    if (!recipe) {
+        *error = fmt::format("unknown mesh recipe \"{}\"", name);
+        return std::nullopt;
+    }
+    Values values{};
+    if (recipe->variadic) {
+        if (params.size() < 4 || params.size() % 2 != 0 || params.size() > 512) {
+            *error =
+                fmt::format("mesh \"{}\" takes (radius, height) pairs: 2 to 256 of them", name);
+            return std::nullopt;
+        }
+        for (float p : params) {
+            if (!std::isfinite(p) || std::abs(p) > 100.0f) {
+                *error = fmt::format("mesh \"{}\": profile values lie within ±100 m", name);
+                return std::nullopt;
+            }
+        }
+    } else {
+        if (params.size() > recipe->params.size()) {
+            *error = fmt::format("mesh \"{}\" takes at most {} parameters, got {}", name,
+                                 recipe->params.size(), params.size());
+            return std::nullopt;
+        }
+        for (size_t i = 0; i < recipe->params.size(); ++i) {
+            const ParamSpec& spec = recipe->params[i];
+            const float value = i < params.size() ? params[i] : spec.defaultValue;
+            if (!(value >= spec.min && value <= spec.max)) {
+                *error = fmt::format("mesh \"{}\" parameter {} ({}) must lie in {}..{}, got {}",
+                                     name, i, spec.name, spec.min, spec.max, value);
+                return std::nullopt;
+            }
+            values[i] = value;
+        }
+    }
+    MeshBuilder builder;
+    recipe->build(builder, values, params);
+    // Keyed on the resolved values, so "cylinder" and "cylinder(24)" are one mesh.
+    const std::span<const float> resolved =
+        recipe->variadic ? params : std::span<const float>(values.data(), recipe->params.size());
+    return std::move(builder).Build(Key(name, resolved));
+}
+
+std::string MeshRecipes::Key(std::string_view name, std::span<const float> params) {
+    std::string key(name);
+    key += '(';
+    for (size_t i = 0; i < params.size(); ++i) {
+        if (i > 0) {
+            key += ',';
+        }
+        key += fmt::format("{}", params[i]);
+    }
+    key += ')';
+    return key;
+}
+
+std::span<const std::string_view> MeshRecipes::Names() {
+    static const std::vector<std::string_view> names = [] {
+        std::vector<std::string_view> out;
+        for (const Recipe& r : Recipes()) {
+            out.push_back(r.name);
+        }
+        return out;
+    }();
+    return names;
+}
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#include "engine/render/NullRenderer.h"
+
+#include <utility>
+
+#include "engine/render/Mesh.h"
+#include "engine/render/ShadowFit.h"
+
+namespace engine {
+
+void NullRenderer::Render(const RenderFrame& frame) {
+    stats_ = {};
+    if (frame.sun.present && frame.sun.shadows && !frame.views.empty()) {
+        queue_.BuildShadowCasters(frame, FitShadowMap(frame));
+        stats_.shadowDrawCalls = static_cast<int>(queue_.Opaque().size());
+    }
+    for (const RenderFrame::View& view : frame.views) {
+        queue_.BuildView(frame, view);
+        // The GL renderer draws each glass batch twice: its far walls, then its near ones.
+        for (const auto& [batches, drawsEach] :
+             {std::pair{&queue_.Opaque(), 1}, std::pair{&queue_.Transparent(), 2}}) {
+            for (const RenderQueue::Batch& b : *batches) {
+                stats_.drawCalls += drawsEach;
+                stats_.instances += static_cast<int>(b.instanceCount);
+                stats_.triangles += static_cast<int64_t>(b.mesh->TriangleCount()) * b.instanceCount;
+            }
+        }
+        ++stats_.views;
+    }
+    if (frame.ui) {
+        ui_.Build(*frame.ui);
+        stats_.uiDrawCalls = static_cast<int>(ui_.Runs().size());
+    }
+    stats_.drawCalls += stats_.shadowDrawCalls + stats_.uiDrawCalls;
+}
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+// Turns a frame's items into instanced draws for one view or for the shadow map: culls
+// against the view volume, batches opaque items by material and mesh, and orders
+// see-through ones back to front, merging neighbours of one mesh and material. Backend
+// neutral (the GL and null renderers share it). Buffers are reused from frame to frame.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/RenderFrame.h"
+
+namespace engine {
+
+class RenderQueue {
+public:
+    struct Batch {
+        const Mesh* mesh = nullptr;
+        MaterialId material = MaterialLibrary::kDefault;
+        uint32_t firstInstance = 0;  ///< into Instances()
+        uint32_t instanceCount = 0;
+    };
+
+    /// Items on the view's layers and inside its volume.
+    void BuildView(const RenderFrame& frame, const RenderFrame::View& view);
+    /// Shadow casters inside the light's clip volume, batched by mesh alone (into Opaque()).
+    void BuildShadowCasters(const RenderFrame& frame, const Mat4& lightViewProjection);
+
+    const std::vector<Batch>& Opaque() const { return opaque_; }
+    /// Back to front.
+    const std::vector<Batch>& Transparent() const { return transparent_; }
+    /// World matrices of every batch's instances, each batch's contiguous.
+    const std::vector<Mat4>& Instances() const { return instances_; }
+
+    /// Depths closer than this count as equal when ordering see-through items, so rows of
+    /// bottles side by side merge into one draw per mesh and material. Metres.
+    static constexpr float kDepthBucket = 0.02f;
+
+private:
+    struct Entry {
+        uint64_t primary;
+        uint64_t secondary;
+        float depth;
+        uint32_t item;
+    };
+
+    void Reset();
+    /// Sorts `entries` and appends their batches, merging neighbours with one mesh and
+    /// material (or one mesh when byMeshOnly).
+    void Emit(std::vector<Entry>& entries, const RenderFrame& frame, std::vector<Batch>& out,
+              bool byMeshOnly);
+
+    std::vector<Entry> opaqueEntries_;
+    std::vector<Entry> transparentEntries_;
+    std::vector<Batch> opaque_;
+    std::vector<Batch> transparent_;
+    std::vector<Mat4> instances_;
+};
+
+}  // namespace engine

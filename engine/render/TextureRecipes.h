@@ -1,0 +1,22 @@
+#pragma once
+// Named textures generated in code (the repo holds no image files): grey-scale patterns a
+// material's colour tints. Each tiles seamlessly. wood (horizontal planks), tiles, brick,
+// noise (concrete-like grain), checker.
+
+#include <optional>
+#include <string_view>
+
+#include "engine/render/Image.h"
+
+namespace engine {
+
+class TextureRecipes {
+public:
+    static constexpr int kSize = 256;
+
+    static bool Exists(std::string_view name);
+    /// A kSize × kSize image; nullopt for an unknown name.
+    static std::optional<Image> Build(std::string_view name);
+};
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#include "engine/window/DesktopRuntime.h"
+
+#include <SDL2/SDL.h>
+
+#include "engine/core/Log.h"
+#include "engine/input/SdlInputBackend.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/World.h"
+#include "engine/window/ProcessUptime.h"
+#include "engine/window/WindowSystem.h"
+
+namespace engine {
+
+std::unique_ptr<DesktopRuntime> DesktopRuntime::Open(const DesktopDesc& desc, std::string* error) {
+    std::unique_ptr<DesktopRuntime> runtime(new DesktopRuntime());
+    runtime->desc_ = desc;
+    runtime->window_ = Window::Open(desc.window, error);
+    if (!runtime->window_) {
+        return nullptr;
+    }
+    GlRendererDesc rendererDesc;
+    rendererDesc.shaderDir = desc.assetsDir / "shaders";
+    runtime->renderer_ = GlRenderer::Create(rendererDesc, error);
+    if (!runtime->renderer_) {
+        return nullptr;
+    }
+    runtime->screen_.Set(runtime->window_->DrawableSize(), runtime->window_->PixelsPerPoint());
+    return runtime;
+}
+
+// The renderer's GL objects go while the window's context is still current.
+DesktopRuntime::~DesktopRuntime() {
+    renderer_.reset();
+    input_.reset();
+    window_.reset();
+}
+
+void DesktopRuntime::AttachWindow(World& world) {
+    world.SetService<engine::Screen>(&screen_);
+    world.AddSystem(std::make_unique<WindowSystem>(world, *window_, screen_));
+}
+
+void DesktopRuntime::ConnectInput(InputEvents& sink) {
+    input_ = std::make_unique<SdlInputBackend>(sink, &screen_);
+    window_->AddEventListener([this](const SDL_Event& event) { input_->Handle(event); });
+}
+
+void DesktopRuntime::AttachRenderer(World& world) {
+    RenderSystem& render = world.AddSystem(std::make_unique<RenderSystem>(world, *renderer_));
+    render.SetPresenter([this] { window_->Present(); });
+    if (!desc_.screenshotPath.empty()) {
+        render.RequestScreenshot(desc_.screenshotPath, std::max<int64_t>(desc_.screenshotFrame, 1));
+    }
+    if (desc_.reportStartup) {
+        render.SetFirstFrameCallback([this] {
+            const RenderStats& stats = renderer_->Stats();
+            Log::InfoF(
+                "startup: first frame shown {:.0f} ms after the process started ({} draw calls, "
+                "{:.2f} ms to submit, uploads included)",
+                ProcessUptime::Seconds() * 1000.0, stats.drawCalls, stats.submitMicros / 1000.0);
+        });
+    }
+    render_ = &render;
+}
+
+std::optional<bool> DesktopRuntime::ScreenshotResult() const {
+    return render_ ? render_->ScreenshotResult() : std::nullopt;
+}
+
+}  // namespace engine

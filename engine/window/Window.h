@@ -1,0 +1,78 @@
+#pragma once
+// The desktop window: an SDL2 window (resizable, landscape 1280 × 720 by default, high-DPI
+// aware) with its OpenGL context, and the pump of its events. Closing the window asks the
+// world to quit; F11 toggles fullscreen; minimising it or losing focus sends the world to
+// the background, restoring it brings it back. Owned by the desktop runtime; main thread.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+union SDL_Event;
+struct SDL_Window;
+
+namespace engine {
+
+class World;
+
+struct WindowDesc {
+    std::string title = "Shatter Range";
+    int width = 1280;  ///< window points
+    int height = 720;
+    bool fullscreen = false;
+    bool vsync = true;
+    bool hidden = false;  ///< never shown (tests)
+};
+
+class Window {
+public:
+    /// Opens the window with an OpenGL 3.3 core context, or GLES 3.0 where there is none;
+    /// null with *error when neither can be had.
+    static std::unique_ptr<Window> Open(const WindowDesc& desc, std::string* error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    /// Handles every pending platform event (see the class comment) and hands each to the
+    /// listeners. Call once per frame, before input is read.
+    void PumpEvents(World& world);
+    /// Shows the frame drawn into the back buffer.
+    void Present();
+
+    /// The framebuffer drawn into, pixels.
+    Vec2 DrawableSize() const;
+    /// Framebuffer pixels per window point (above 1 on high-DPI displays).
+    float PixelsPerPoint() const;
+
+    void SetFullscreen(bool fullscreen);
+    bool IsFullscreen() const;
+    /// Minimised or without focus: the world has been told it is in the background.
+    bool IsInBackground() const { return background_; }
+
+    /// Every platform event, after the window's own handling (input backends listen here).
+    /// Returns an id for RemoveEventListener.
+    int AddEventListener(std::function<void(const SDL_Event&)> listener);
+    void RemoveEventListener(int id);
+
+    SDL_Window* Handle() const { return window_; }
+
+    /// Applies one event (PumpEvents calls it for each; tests feed events directly).
+    void HandleEvent(const SDL_Event& event, World& world);
+
+private:
+    Window(SDL_Window* window, void* context) : window_(window), context_(context) {}
+
+    SDL_Window* window_;
+    void* context_;
+    bool minimised_ = false;
+    bool focused_ = true;
+    bool background_ = false;
+    int nextListener_ = 1;
+    std::vector<std::pair<int, std::function<void(const SDL_Event&)>>> listeners_;
+};
+
+}  // namespace engine
