@@ -3,15 +3,43 @@
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
+#include "game/ads/AdmobEvent.h"
+#include "game/ads/OrvanAdsEventListener.h"
+#include "platform/admob/MobileAds.h"
+#include "platform/orvan/OrvanAds.h"
+#include "platform/sim/SimulatedAdNetworks.h"
+#include "platform/url/UrlOpener.h"
 
 namespace game {
 namespace {
+
+using platform::admob::AdRequest;
+using platform::admob::AdSize;
 
 // The registered manager; generation-checked, so it reads as null once its object is gone.
 engine::WeakRef<AdsManager> gInstance;
 
 constexpr const char* kConsentKey = "GDPRPolicy";
 constexpr const char* kTemplateName = "Adsmanager";
+
+// AdMob's published test units: what every request uses while TestAdsEnable is on.
+constexpr std::string_view kTestBannerUnit = "ca-app-pub-3940256099942544/6300978111";
+constexpr std::string_view kTestInterstitialUnit = "ca-app-pub-3940256099942544/1033173712";
+constexpr std::string_view kTestRewardedUnit = "ca-app-pub-3940256099942544/5224354917";
+constexpr std::string_view kTestAppOpenUnit = "ca-app-pub-3940256099942544/3419835294";
+
+constexpr AdSize kMediumRectSize{200, 200};  // dp
+constexpr float kDestroyAllDelay = 0.15f;    // seconds of real time
+
+// The listener as the Orvan SDK takes it; empty when the scene data gave none.
+template <class Listener>
+platform::orvan::ListenerRef<Listener> ListenerOf(
+    const engine::WeakRef<OrvanAdsEventListener>& listener) {
+    if (OrvanAdsEventListener* l = listener.Get()) {
+        return *l;
+    }
+    return {};
+}
 
 }  // namespace
 
@@ -46,11 +74,29 @@ void AdsManager::Reflect(engine::TypeBuilder<AdsManager>& t) {
     t.Field("RewardedVideoActive", &AdsManager::RewardedVideoActive);
     t.Field("TestAdsEnable", &AdsManager::TestAdsEnable);
     t.Field("debugLogEnable", &AdsManager::debugLogEnable);
+    t.Field("orvanAdEventListener", &AdsManager::orvanAdEventListener);
 
     t.Operation("HideBanner", &AdsManager::HideBanner);
     t.Operation("ShowInterstitial_Admob", &AdsManager::ShowInterstitial_Admob);
     t.Operation("ShowRewardedVideo", &AdsManager::ShowRewardedVideo);
+    t.Operation("InitializeGoogleMobileAds", &AdsManager::InitializeGoogleMobileAds);
+    t.Operation("InitOrvanAd", &AdsManager::InitOrvanAd);
+    t.Operation("Initialize_AllBanner_Ads", &AdsManager::Initialize_AllBanner_Ads);
+    t.Operation("RequestBanner_Admob", &AdsManager::RequestBanner_Admob);
+    t.Operation("Load_Orvan_Banner", &AdsManager::Load_Orvan_Banner);
+    t.Operation("Request_MediumRectBanner_Admob", &AdsManager::Request_MediumRectBanner_Admob);
+    t.Operation("RequestInterstitial_Admob", &AdsManager::RequestInterstitial_Admob);
+    t.Operation("LoadOrvanAd", &AdsManager::LoadOrvanAd);
+    t.Operation("Request_Admob_RewardAdVideo", &AdsManager::Request_Admob_RewardAdVideo);
+    t.Operation("LoadOrvan_RewardAd", &AdsManager::LoadOrvan_RewardAd);
+    t.Operation("LoadAd_AppOpen", &AdsManager::LoadAd_AppOpen);
+    t.Operation("RateUs", &AdsManager::RateUs);
+    t.Operation("MoreApps", &AdsManager::MoreApps);
+    t.Operation("PrivacyPolicy", &AdsManager::PrivacyPolicy);
+    t.Operation("DestroyAllAds", &AdsManager::DestroyAllAds);
 }
+
+// ---------------------------------------------------------------- singleton
 
 AdsManager* AdsManager::Registered() {
     return gInstance.Get();
@@ -86,6 +132,9 @@ void AdsManager::OnCreate() {
         DebugLog("instance created in awake");
         gInstance.Reset(this);
         World().DontDestroyOnLoad(Owner());
+        // The app installs the networks with its --sim settings; tests and tools that do not
+        // get the defaults.
+        platform::SimulatedAdNetworks::EnsureInstalled(World());
     } else {
         // The first manager keeps its ads and state; this copy goes with its whole object.
         World().Destroy(Owner());
@@ -95,6 +144,10 @@ void AdsManager::OnCreate() {
         store->SetInt(kConsentKey, -1);
     }
 }
+
+// ---------------------------------------------------------------- the level flow's operations
+// Showing ads and banners comes with the full-screen and banner work; until then these log
+// their call and show nothing.
 
 void AdsManager::HideBanner() {
     DebugLog("HideBanner At Adsmanager");
@@ -126,13 +179,300 @@ void AdsManager::ShowRewardedVideo() {
 
 bool AdsManager::CheckRewardedVideoIsAvailable() {
     DebugLog("CheckRewardedVideoIsAvailable At Adsmanager");
-    return Enable_AdmobAdNetwork || Enable_OrvanAdNetwork;
+    const auto* networks = World().Service<platform::SimulatedAdNetworks>();
+    if (!networks) {
+        return false;
+    }
+    const platform::AdSimSettings& sim = networks->Settings();
+    return (Enable_AdmobAdNetwork && sim.admob.rewarded.fill > 0.0f) ||
+           (Enable_OrvanAdNetwork &&
+            sim.orvan.Placement(Orvan_Android_RewardVideo_PlacementId).fill > 0.0f);
 }
+
+// ---------------------------------------------------------------- start-up
+
+void AdsManager::InitializeGoogleMobileAds() {
+    if (!Enable_AdmobAdNetwork) {
+        return;
+    }
+    DebugLog("InitializeGoogleMobileAds At Adsmanager");
+    if (auto* admob = Admob()) {
+        // Nothing waits for the start-up: loads may be made at once.
+        admob->Initialize(platform::Callback<platform::admob::InitializationStatus>(
+            *this, [](const platform::admob::InitializationStatus&) {}));
+    }
+}
+
+void AdsManager::InitOrvanAd() {
+    if (!Enable_OrvanAdNetwork) {
+        return;
+    }
+    DebugLog("InitOrvanAd At AdsManager");
+    if (auto* orvan = Orvan()) {
+        orvan->Initialize(
+            OrvanAd_AndroidId, TestAdsEnable, true,
+            ListenerOf<platform::orvan::InitializationListener>(orvanAdEventListener));
+    }
+}
+
+// ---------------------------------------------------------------- AdMob loaders
+
+void AdsManager::Initialize_AllBanner_Ads() {
+    DebugLog("InitializeBanner At Adsmanager");
+    if (EnableAdmob_Banner) {
+        RequestBanner_Admob();
+    }
+    if (EnableOrvan_Banner) {
+        Load_Orvan_Banner();
+    }
+    if (EnableAdmob_MediumRectBanner) {
+        Request_MediumRectBanner_Admob();
+    }
+}
+
+void AdsManager::RequestBanner_Admob() {
+    if (!Enable_AdmobAdNetwork) {
+        return;
+    }
+    DebugLog("RequestBanner Admob At Adsmanager");
+    auto* admob = Admob();
+    if (!admob) {
+        return;
+    }
+    const std::string unit = UnitFor(AdmobBanner_Android_Id, kTestBannerUnit);
+    if (admob_BannerView) {
+        admob_BannerView->Destroy();
+    }
+    admob_BannerView = admob->CreateBannerView(unit, AdSize::Banner(), Admob_BannerPosition);
+    const AdRequest request = BuildAdRequest();
+    if (AdmobEvent* events = EventsFor("RequestBanner_Admob")) {
+        events->RegisterAdmobBannerEvent();
+    }
+    admob_BannerView->LoadAd(request);
+    admob_BannerView->Show();
+}
+
+void AdsManager::Request_MediumRectBanner_Admob() {
+    if (!Enable_AdmobAdNetwork || !EnableAdmob_MediumRectBanner) {
+        return;
+    }
+    DebugLog("Request MediumRectBanner Admob At Adsmanager");
+    auto* admob = Admob();
+    if (!admob) {
+        return;
+    }
+    const std::string unit = UnitFor(Admob_MediumRectBanner_Android_Id, kTestBannerUnit);
+    if (admob_MediumRectBannerView) {
+        admob_MediumRectBannerView->Destroy();
+    }
+    admob_MediumRectBannerView =
+        admob->CreateBannerView(unit, kMediumRectSize, Admob_MediumRectBannerPosition);
+    const AdRequest request = BuildAdRequest();
+    if (AdmobEvent* events = EventsFor("Request_MediumRectBanner_Admob")) {
+        events->RegisterAdmob_MediumRect_BannerEvent();
+    }
+    admob_MediumRectBannerView->LoadAd(request);
+    admob_MediumRectBannerView->Hide();
+}
+
+void AdsManager::RequestInterstitial_Admob() {
+    if (!Enable_AdmobAdNetwork) {
+        return;
+    }
+    DebugLog("Request Interstitial At Adsmanager");
+    auto* admob = Admob();
+    if (!admob) {
+        return;
+    }
+    // The previous interstitial is dropped here, even while on screen: the SDK keeps it alive
+    // until its last event.
+    admob_Interstitial =
+        admob->CreateInterstitialAd(UnitFor(admob_Interstitial_AndroidId, kTestInterstitialUnit));
+    const AdRequest request = BuildAdRequest();
+    if (AdmobEvent* events = EventsFor("RequestInterstitial_Admob")) {
+        events->RegisterAdmob_InterstitialEvent();
+    }
+    admob_Interstitial->LoadAd(request);
+}
+
+void AdsManager::Request_Admob_RewardAdVideo() {
+    if (!Enable_AdmobAdNetwork) {
+        return;
+    }
+    DebugLog("Request_Admob_RewardAdVideo At Adsmanager");
+    auto* admob = Admob();
+    if (!admob) {
+        return;
+    }
+    admob_RewardAd = admob->CreateRewardedAd(UnitFor(admob_Rewarded_AndroidId, kTestRewardedUnit));
+    const AdRequest request = BuildAdRequest();
+    if (AdmobEvent* events = EventsFor("Request_Admob_RewardAdVideo")) {
+        events->RegisterAdmob_RewardAdEvent();
+    }
+    admob_RewardAd->LoadAd(request);
+}
+
+void AdsManager::LoadAd_AppOpen() {
+    if (!Enable_AdmobAdNetwork) {
+        return;
+    }
+    DebugLog("load appopen ad Admob At Adsmanager");
+    auto* admob = Admob();
+    if (!admob) {
+        return;
+    }
+    admob->LoadAppOpenAd(UnitFor(Admob_AppOpen_Android_Id, kTestAppOpenUnit),
+                         platform::admob::ScreenOrientation::LandscapeLeft, BuildAdRequest(),
+                         platform::admob::MobileAds::AppOpenLoadCallback(
+                             *this, [this](std::shared_ptr<platform::admob::AppOpenAd> loaded,
+                                           const platform::admob::AdError* error) {
+                                 OnAppOpenLoaded(std::move(loaded), error);
+                             }));
+}
+
+void AdsManager::OnAppOpenLoaded(std::shared_ptr<platform::admob::AppOpenAd> loaded,
+                                 const platform::admob::AdError* error) {
+    if (error || !loaded) {
+        // An earlier ad and its load time stay; nothing retries.
+        DebugLog(fmt::format("Failed to load the app open ad. (reason: {})",
+                             error ? error->message : std::string()));
+        return;
+    }
+    ad = std::move(loaded);
+    loadTime = std::chrono::system_clock::now();
+}
+
+// ---------------------------------------------------------------- Orvan loaders
+
+void AdsManager::LoadOrvanAd() {
+    if (!Enable_OrvanAdNetwork) {
+        return;
+    }
+    DebugLog("Show Orvan Ad At Adsmanager");
+    if (auto* orvan = Orvan()) {
+        orvan->Load(Orvan_Android_Video_PlacementId,
+                    ListenerOf<platform::orvan::LoadListener>(orvanAdEventListener));
+    }
+}
+
+void AdsManager::LoadOrvan_RewardAd() {
+    if (!Enable_OrvanAdNetwork) {
+        return;
+    }
+    DebugLog("ShowOrvan_RewardAd At Adsmanager");
+    if (auto* orvan = Orvan()) {
+        orvan->Load(Orvan_Android_RewardVideo_PlacementId,
+                    ListenerOf<platform::orvan::LoadListener>(orvanAdEventListener));
+    }
+}
+
+void AdsManager::Load_Orvan_Banner() {
+    if (!Enable_OrvanAdNetwork) {
+        return;
+    }
+    DebugLog("Show_Orvan_BannerWhenReady At Adsmanager");
+    auto* orvan = Orvan();
+    if (!orvan) {
+        return;
+    }
+    orvan->Banner().SetPosition(orvan_BannerPosition);
+    platform::orvan::BannerLoadOptions options;
+    if (OrvanAdsEventListener* listener = orvanAdEventListener.Get()) {
+        options.loadCallback =
+            platform::Callback<>(*listener, [listener] { listener->OnBannerLoaded(); });
+        options.errorCallback = platform::Callback<std::string>(
+            *listener,
+            [listener](const std::string& message) { listener->OnBannerError(message); });
+    }
+    orvan->Banner().Load(Orvan_Android_Banner_PlacementId, std::move(options));
+}
+
+// ---------------------------------------------------------------- buttons
+
+void AdsManager::RateUs() {
+    OpenUrl(rateUsLink_Android);
+}
+void AdsManager::MoreApps() {
+    OpenUrl(moreAppsLink_Android);
+}
+void AdsManager::PrivacyPolicy() {
+    OpenUrl(PrivacyPloicyURL_Android);
+}
+
+void AdsManager::OpenUrl(const std::string& url) const {
+    if (auto* opener = World().Service<platform::UrlOpener>()) {
+        opener->Open(url);
+    } else {
+        engine::Log::InfoF("open URL (no browser here): {}", url);
+    }
+}
+
+void AdsManager::DestroyAllAds() {
+    StartRoutine(DestroyAllAdsAfterDelay());
+}
+
+engine::Routine AdsManager::DestroyAllAdsAfterDelay() {
+    co_await engine::WaitRealtime{kDestroyAllDelay};
+    // Each slot is emptied, so nothing shows or uses a destroyed object again.
+    if (admob_BannerView) {
+        DebugLog("destroy admob banner");
+        admob_BannerView->Hide();
+        admob_BannerView->Destroy();
+        admob_BannerView.reset();
+    }
+    if (admob_MediumRectBannerView) {
+        DebugLog("destroy admob medium rect banner");
+        admob_MediumRectBannerView->Hide();
+        admob_MediumRectBannerView->Destroy();
+        admob_MediumRectBannerView.reset();
+    }
+    if (admob_Interstitial) {
+        DebugLog("destroy admob interstitial");
+        admob_Interstitial->Destroy();
+        admob_Interstitial.reset();
+    }
+    if (auto* orvan = Enable_OrvanAdNetwork ? Orvan() : nullptr;
+        orvan && orvan->Banner().IsLoaded()) {
+        orvan->Banner().Hide(false);
+    }
+}
+
+// ---------------------------------------------------------------- helpers
 
 void AdsManager::DebugLog(std::string_view line) const {
     if (debugLogEnable) {
         engine::Log::Info(line);
     }
+}
+
+platform::admob::MobileAds* AdsManager::Admob() const {
+    return World().Service<platform::admob::MobileAds>();
+}
+
+platform::orvan::OrvanAds* AdsManager::Orvan() const {
+    return World().Service<platform::orvan::OrvanAds>();
+}
+
+AdRequest AdsManager::BuildAdRequest() const {
+    // No store (a tool or a test without one) counts as "not answered".
+    const auto* store = World().Service<engine::SettingsStore>();
+    const int consent = store ? store->GetInt(kConsentKey) : -1;
+    AdRequest request;
+    request.AddExtra("npa", consent == 1 ? "0" : "1");
+    return request;
+}
+
+std::string AdsManager::UnitFor(const std::string& configured, std::string_view testUnit) const {
+    return TestAdsEnable ? std::string(testUnit) : configured;
+}
+
+AdmobEvent* AdsManager::EventsFor(std::string_view loader) const {
+    AdmobEvent* events = AdmobEvent::Instance();
+    if (!events) {
+        engine::Log::ErrorF("{}: no AdmobEvent component; the ad loads without event handlers",
+                            loader);
+    }
+    return events;
 }
 
 }  // namespace game

@@ -1,9 +1,14 @@
 #pragma once
 // The one persistent ad manager: the game's only way to its two ad networks (AdMob and Orvan
 // Ads). Lives on the splash scene's manager object, or on a copy of the "Adsmanager" template
-// made on demand by Instance(); survives every scene load. Owned by its scene object.
+// made on demand by Instance(); survives every scene load. Holds the AdMob ad objects it
+// requested. Owned by its scene object; main thread only.
 
+#include <chrono>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
@@ -11,9 +16,24 @@
 #include "engine/scene/TypeBuilder.h"
 #include "game/ads/AdNetworkPriorities.h"
 #include "platform/admob/AdPosition.h"
+#include "platform/admob/AdRequest.h"
+#include "platform/admob/AppOpenAd.h"
+#include "platform/admob/BannerView.h"
+#include "platform/admob/InterstitialAd.h"
+#include "platform/admob/RewardedAd.h"
 #include "platform/orvan/BannerPosition.h"
 
+namespace platform::admob {
+class MobileAds;
+}
+namespace platform::orvan {
+class OrvanAds;
+}
+
 namespace game {
+
+class AdmobEvent;
+class OrvanAdsEventListener;
 
 class AdsManager final : public engine::Component {
 public:
@@ -24,7 +44,7 @@ public:
     /// template in, keeps it across scene loads and returns it; never null (a missing or broken
     /// template falls back to a manager with code defaults). Logs one line on every call.
     static AdsManager* Instance(engine::World& world);
-    /// The registered manager, or null; writes nothing (tests, inspectors).
+    /// The registered manager, or null; writes nothing (the handlers' registration, tests).
     static AdsManager* Registered();
 
     // ---- the operations the level flow calls ----
@@ -40,6 +60,33 @@ public:
     /// True when a rewarded video can be shown now.
     bool CheckRewardedVideoIsAvailable();
 
+    // ---- network start-up and loaders (each returns at once when its network is off) ----
+    void InitializeGoogleMobileAds();
+    void InitOrvanAd();
+    /// The banners of every enabled kind (AdMob's shown as soon as it loads).
+    void Initialize_AllBanner_Ads();
+    void RequestBanner_Admob();
+    void Load_Orvan_Banner();
+    /// Loaded hidden; shown by the banner operations.
+    void Request_MediumRectBanner_Admob();
+    void RequestInterstitial_Admob();
+    /// Loads the Orvan interstitial video placement.
+    void LoadOrvanAd();
+    void Request_Admob_RewardAdVideo();
+    void LoadOrvan_RewardAd();
+    void LoadAd_AppOpen();
+
+    // ---- buttons of the scene data ----
+    void RateUs();
+    void MoreApps();
+    void PrivacyPolicy();
+    /// After 0.15 s of real time: hides and destroys the AdMob banners and interstitial (their
+    /// slots are emptied) and hides the Orvan banner, keeping it loaded.
+    void DestroyAllAds();
+
+    /// Writes one line while debugLogEnable is on (the manager's and its handlers' lines).
+    void DebugLog(std::string_view line) const;
+
     void OnCreate() override;
 
     // ---- configuration (scene data; names are the scene-data contract) ----
@@ -48,8 +95,8 @@ public:
     platform::admob::AdPosition Admob_MediumRectBannerPosition = platform::admob::AdPosition::Top;
     platform::orvan::BannerPosition orvan_BannerPosition =
         platform::orvan::BannerPosition::TopCenter;
-    bool Enable_AdmobAdNetwork = true;
-    bool Enable_OrvanAdNetwork = true;
+    bool Enable_AdmobAdNetwork = true;  ///< master switch of every AdMob operation
+    bool Enable_OrvanAdNetwork = true;  ///< master switch of every Orvan operation
     bool EnableAdmob_Banner = true;
     bool EnableAdmob_MediumRectBanner = true;
     bool EnableOrvan_Banner = true;
@@ -71,20 +118,43 @@ public:
     engine::WeakRef<engine::GameObject> fillBarImage;  ///< unused; kept for the scene data
     engine::WeakRef<engine::GameObject> GDPRDialoge;   ///< the consent dialog
     bool RewardedVideoActive = false;
-    bool TestAdsEnable = false;
+    bool TestAdsEnable = false;  ///< published test units on AdMob, test mode on Orvan
     bool debugLogEnable = false;
+    /// Receives every Orvan result; the template points it at its own root.
+    engine::WeakRef<OrvanAdsEventListener> orvanAdEventListener;
 
-    // ---- state ----
+    // ---- state, written by the loaders and the network handlers ----
+    std::shared_ptr<platform::admob::AppOpenAd> ad;  ///< the loaded app-open ad, or none
     bool isShowingAd_Appopen = false;
+    /// When `ad` was loaded (UTC); unset before the first load.
+    std::optional<std::chrono::system_clock::time_point> loadTime;
     bool orvanRewardedAdAvailable = false;
+
+    // The AdMob ad objects of the run: the latest requested of each kind, or none. The
+    // manager holds the only game reference; the SDK keeps an object alive while its events
+    // are in flight.
+    std::shared_ptr<platform::admob::BannerView> admob_BannerView;
+    std::shared_ptr<platform::admob::BannerView> admob_MediumRectBannerView;
+    std::shared_ptr<platform::admob::InterstitialAd> admob_Interstitial;
+    std::shared_ptr<platform::admob::RewardedAd> admob_RewardAd;
 
     /// True for a manager that Instance() copied in (not the splash scene's): it must not run
     /// the splash's start-up move to the next scene.
     bool CreatedOnDemand() const { return createdOnDemand_; }
 
 private:
-    /// Writes one line while debugLogEnable is on.
-    void DebugLog(std::string_view line) const;
+    platform::admob::MobileAds* Admob() const;
+    platform::orvan::OrvanAds* Orvan() const;
+    /// The consent extra from "GDPRPolicy": "npa" = "0" only when the player agreed.
+    platform::admob::AdRequest BuildAdRequest() const;
+    /// The published test unit when TestAdsEnable is on, else the configured one.
+    std::string UnitFor(const std::string& configured, std::string_view testUnit) const;
+    /// The AdmobEvent that takes the handlers of a new ad; logs an error line when none.
+    AdmobEvent* EventsFor(std::string_view loader) const;
+    void OnAppOpenLoaded(std::shared_ptr<platform::admob::AppOpenAd> loaded,
+                         const platform::admob::AdError* error);
+    void OpenUrl(const std::string& url) const;
+    engine::Routine DestroyAllAdsAfterDelay();
 
     bool createdOnDemand_ = false;
 };

@@ -14,4 +14,24 @@ enum class AdPosition : int {
     Center = 6,
 };
 
+inline const char* AdPositionName(AdPosition p) {
+    switch (p) {
+        case AdPosition::Top:
+            return "Top";
+        case AdPosition::Bottom:
+            return "Bottom";
+        case AdPosition::TopLeft:
+            return "TopLeft";
+        case AdPosition::TopRight:
+            return "TopRight";
+        case AdPosition::BottomLeft:
+            return "BottomLeft";
+        case AdPosition::BottomRight:
+            return "BottomRight";
+        case AdPosition::Center:
+            return "Center";
+    }
+    return "Unknown";
+}
+
 }  // namespace platform::admob

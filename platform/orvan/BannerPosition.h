@@ -13,4 +13,24 @@ enum class BannerPosition : int {
     Center = 6,
 };
 
+inline const char* BannerPositionName(BannerPosition p) {
+    switch (p) {
+        case BannerPosition::TopLeft:
+            return "TopLeft";
+        case BannerPosition::TopCenter:
+            return "TopCenter";
+        case BannerPosition::TopRight:
+            return "TopRight";
+        case BannerPosition::BottomLeft:
+            return "BottomLeft";
+        case BannerPosition::BottomCenter:
+            return "BottomCenter";
+        case BannerPosition::BottomRight:
+            return "BottomRight";
+        case BannerPosition::Center:
+            return "Center";
+    }
+    return "Unknown";
+}
+
 }  // namespace platform::orvan

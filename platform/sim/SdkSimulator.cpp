@@ -1,0 +1,89 @@
+#include "platform/sim/SdkSimulator.h"
+
+#include <atomic>
+
+#include "engine/core/Assert.h"
+#include "engine/time/Time.h"
+
+namespace platform {
+namespace {
+
+// Every hand-off runs through this: the SDK's callbacks are written for the main thread.
+engine::MainThreadQueue::Callback OnMainThread(std::thread::id mainThread,
+                                               std::function<void()> event) {
+    return [mainThread, event = std::move(event)] {
+        SHATTER_ASSERT(std::this_thread::get_id() == mainThread,
+                       "SDK callbacks must run on the main thread");
+        event();
+    };
+}
+
+}  // namespace
+
+SdkSimulator::SdkSimulator(std::string network, const engine::Time& time,
+                           engine::MainThreadQueue& queue, PostingOrder& order, uint64_t seed)
+    : network_(std::move(network)),
+      time_(time),
+      queue_(queue),
+      mainThread_(std::this_thread::get_id()),
+      random_(seed),
+      worker_(order) {}
+
+SdkSimulator::~SdkSimulator() {
+    Stop();
+}
+
+double SdkSimulator::Now() const {
+    return time_.RealTime();
+}
+
+void SdkSimulator::SubmitLoad(const AdProfile& profile, bool forcedFailure,
+                              std::function<void(bool filled)> deliver) {
+    const double due = Now() + profile.latencyMs / 1000.0;
+    const float fill = profile.fill;
+    worker_.Submit([this, due, fill, forcedFailure, deliver = std::move(deliver)]() mutable {
+        // The draw happens here, on the worker, in submission order: seeded and repeatable.
+        bool filled = false;
+        if (!forcedFailure) {
+            filled = fill >= 1.0f || (fill > 0.0f && random_.Value() < fill);
+        }
+        queue_.PostAt(due, OnMainThread(mainThread_, [filled, deliver = std::move(deliver)] {
+                          deliver(filled);
+                      }));
+    });
+}
+
+void SdkSimulator::SubmitEvent(double delaySeconds, std::function<void()> event) {
+    const double due = Now() + (delaySeconds > 0.0 ? delaySeconds : 0.0);
+    worker_.Submit([this, due, event = std::move(event)]() mutable {
+        queue_.PostAt(due, OnMainThread(mainThread_, std::move(event)));
+    });
+}
+
+uint64_t SdkSimulator::NewViewId() {
+    static std::atomic<uint64_t> next{1};
+    return next++;
+}
+
+int SdkSimulator::NextAttempt(std::string_view counter) {
+    auto it = attempts_.find(counter);
+    if (it == attempts_.end()) {
+        it = attempts_.emplace(std::string(counter), 0).first;
+    }
+    return ++it->second;
+}
+
+void SdkSimulator::Record(SdkCall call) {
+    calls_.push_back(std::move(call));
+}
+
+void SdkSimulator::WaitIdle() {
+    worker_.WaitIdle();
+}
+
+void SdkSimulator::Stop() {
+    stopped_ = true;
+    worker_.Stop();
+}
+
+}  // namespace platform

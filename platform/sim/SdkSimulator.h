@@ -1,0 +1,82 @@
+#pragma once
+// The simulated network behind one SDK stand-in: its worker thread, its seeded decisions
+// (does a load fill?), its journal of the calls it received and the presenter that shows
+// its ads. Every result reaches the main thread through the engine's main-thread queue, due
+// at a time on the world's injected clock. Owned by SimulatedAdNetworks; shared with the ad
+// objects it made, which may outlive it (calls on them after Stop() do nothing).
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "engine/core/MainThreadQueue.h"
+#include "engine/core/Random.h"
+#include "platform/sim/AdProfile.h"
+#include "platform/sim/SdkCall.h"
+#include "platform/sim/SdkWorker.h"
+
+namespace engine {
+class Time;
+}
+
+namespace platform {
+
+class AdPresenter;
+
+class SdkSimulator {
+public:
+    /// Construct on the main thread: it is remembered as the thread handlers must run on.
+    SdkSimulator(std::string network, const engine::Time& time, engine::MainThreadQueue& queue,
+                 PostingOrder& order, uint64_t seed);
+    ~SdkSimulator();
+    SdkSimulator(const SdkSimulator&) = delete;
+    SdkSimulator& operator=(const SdkSimulator&) = delete;
+
+    const std::string& Network() const { return network_; }
+    /// Main thread: the world's real time, seconds.
+    double Now() const;
+    bool IsMainThread() const { return std::this_thread::get_id() == mainThread_; }
+    bool IsStopped() const { return stopped_; }
+
+    /// Main thread. The worker decides whether a load of `profile` fills (never when
+    /// forcedFailure) and hands deliver(filled) to the main thread profile.latencyMs later.
+    void SubmitLoad(const AdProfile& profile, bool forcedFailure,
+                    std::function<void(bool filled)> deliver);
+    /// Main thread. The worker hands `event` to the main thread delaySeconds from now.
+    void SubmitEvent(double delaySeconds, std::function<void()> event);
+    /// Any thread: an id unique for the run, naming an ad or a banner to the presenter.
+    static uint64_t NewViewId();
+    /// Main thread: 1 for the first attempt under this counter name, then 2, 3...
+    int NextAttempt(std::string_view counter);
+
+    /// Main thread: the journal of calls the game made.
+    void Record(SdkCall call);
+    const std::vector<SdkCall>& Calls() const { return calls_; }
+
+    /// Not owned; null: shows complete by themselves (headless).
+    void SetPresenter(AdPresenter* presenter) { presenter_ = presenter; }
+    AdPresenter* Presenter() const { return presenter_; }
+
+    /// Main thread: blocks until the worker has handed over everything submitted so far.
+    void WaitIdle();
+    /// Joins the worker; later submissions are ignored. Idempotent.
+    void Stop();
+
+private:
+    std::string network_;
+    const engine::Time& time_;
+    engine::MainThreadQueue& queue_;
+    std::thread::id mainThread_;
+    engine::Random random_;  // the worker's alone
+    std::map<std::string, int, std::less<>> attempts_;
+    std::vector<SdkCall> calls_;
+    AdPresenter* presenter_ = nullptr;
+    bool stopped_ = false;
+    SdkWorker worker_;  // last: joined before the rest goes
+};
+
+}  // namespace platform
