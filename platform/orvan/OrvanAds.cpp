@@ -36,6 +36,7 @@ void OrvanAds::Initialize(std::string gameId, bool testMode, bool enablePerPlace
     state_->initializeCalled = true;
     const bool fails = settings_.initFails || gameId.empty();
     state_->initFailed = fails;
+    state_->initDoneTime = simulator_->Now() + settings_.initLatencyMs / 1000.0;
     simulator_->SubmitEvent(settings_.initLatencyMs / 1000.0, [state = state_, fails,
                                                                emptyId = gameId.empty(), listener] {
         state->initialized = !fails;
@@ -79,24 +80,26 @@ void OrvanAds::Load(std::string placementId, ListenerRef<LoadListener> listener)
         forced = LoadError::NoFill;
         message = fmt::format("No fill for placement {}", placementId);
     }
-    simulator_->SubmitLoad(profile, forcedFailure,
-                           [state = state_, placementId, listener, error = forced,
-                            message = std::move(message)](bool filled) {
-                               if (filled) {
-                                   state->loadedPlacements.insert(placementId);
-                               } else {
-                                   state->loadedPlacements.erase(placementId);
-                               }
-                               LoadListener* target = listener.Get();
-                               if (!target) {
-                                   return;
-                               }
-                               if (filled) {
-                                   target->OnOrvanAdsAdLoaded(placementId);
-                               } else {
-                                   target->OnOrvanAdsFailedToLoad(placementId, error, message);
-                               }
-                           });
+    simulator_->SubmitLoad(
+        profile, forcedFailure,
+        [state = state_, placementId, listener, error = forced,
+         message = std::move(message)](bool filled) {
+            if (filled) {
+                state->loadedPlacements.insert(placementId);
+            } else {
+                state->loadedPlacements.erase(placementId);
+            }
+            LoadListener* target = listener.Get();
+            if (!target) {
+                return;
+            }
+            if (filled) {
+                target->OnOrvanAdsAdLoaded(placementId);
+            } else {
+                target->OnOrvanAdsFailedToLoad(placementId, error, message);
+            }
+        },
+        state_->initDoneTime);
 }
 
 void OrvanAds::Show(std::string placementId, ListenerRef<ShowListener> listener) {

@@ -31,20 +31,22 @@ void OrvanBanner::Load(std::string placementId, BannerLoadOptions options) {
                           : invalid  ? "The banner placement id is empty"
                           : scripted ? profile_.errorMessage
                                      : "No fill for the banner";
-    simulator_->SubmitLoad(profile_, notStarted || invalid || scripted,
-                           [state = state_, generation, placementId, message = std::move(message),
-                            options = std::move(options)](bool filled) {
-                               if (generation != state->bannerLoadGeneration) {
-                                   return;  // a newer load took over
-                               }
-                               state->bannerLoaded = filled;
-                               if (filled) {
-                                   state->bannerPlacement = placementId;
-                                   options.loadCallback();
-                               } else {
-                                   options.errorCallback(message);
-                               }
-                           });
+    simulator_->SubmitLoad(
+        profile_, notStarted || invalid || scripted,
+        [state = state_, generation, placementId, message = std::move(message),
+         options = std::move(options)](bool filled) {
+            if (generation != state->bannerLoadGeneration) {
+                return;  // a newer load took over
+            }
+            state->bannerLoaded = filled;
+            if (filled) {
+                state->bannerPlacement = placementId;
+                options.loadCallback();
+            } else {
+                options.errorCallback(message);
+            }
+        },
+        state_->initDoneTime);
 }
 
 void OrvanBanner::Show(std::string placementId, BannerOptions options) {

@@ -15,6 +15,7 @@ struct OrvanState {
     bool initializeCalled = false;
     bool initialized = false;
     bool initFailed = false;
+    double initDoneTime = 0.0;  ///< real time the start-up completes; loads wait for it
     std::set<std::string, std::less<>> loadedPlacements;
     bool showing = false;  ///< a full-screen placement is up
 

@@ -1,5 +1,6 @@
 #include "platform/sim/SdkSimulator.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "engine/core/Assert.h"
@@ -7,6 +8,9 @@
 
 namespace platform {
 namespace {
+
+// Frame times are sums of 1/60 s and round a little low: 18 frames must make 300 ms.
+constexpr double kDueTolerance = 1e-9;  // seconds
 
 // Every hand-off runs through this: the SDK's callbacks are written for the main thread.
 engine::MainThreadQueue::Callback OnMainThread(std::thread::id mainThread,
@@ -38,8 +42,8 @@ double SdkSimulator::Now() const {
 }
 
 void SdkSimulator::SubmitLoad(const AdProfile& profile, bool forcedFailure,
-                              std::function<void(bool filled)> deliver) {
-    const double due = Now() + profile.latencyMs / 1000.0;
+                              std::function<void(bool filled)> deliver, double notBefore) {
+    const double due = std::max(Now() + profile.latencyMs / 1000.0, notBefore) - kDueTolerance;
     const float fill = profile.fill;
     worker_.Submit([this, due, fill, forcedFailure, deliver = std::move(deliver)]() mutable {
         // The draw happens here, on the worker, in submission order: seeded and repeatable.
@@ -54,7 +58,7 @@ void SdkSimulator::SubmitLoad(const AdProfile& profile, bool forcedFailure,
 }
 
 void SdkSimulator::SubmitEvent(double delaySeconds, std::function<void()> event) {
-    const double due = Now() + (delaySeconds > 0.0 ? delaySeconds : 0.0);
+    const double due = Now() + (delaySeconds > 0.0 ? delaySeconds - kDueTolerance : 0.0);
     worker_.Submit([this, due, event = std::move(event)]() mutable {
         queue_.PostAt(due, OnMainThread(mainThread_, std::move(event)));
     });

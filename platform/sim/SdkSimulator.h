@@ -43,9 +43,10 @@ public:
     bool IsStopped() const { return stopped_; }
 
     /// Main thread. The worker decides whether a load of `profile` fills (never when
-    /// forcedFailure) and hands deliver(filled) to the main thread profile.latencyMs later.
+    /// forcedFailure) and hands deliver(filled) to the main thread profile.latencyMs later,
+    /// and not before the real time notBefore (a start-up still under way).
     void SubmitLoad(const AdProfile& profile, bool forcedFailure,
-                    std::function<void(bool filled)> deliver);
+                    std::function<void(bool filled)> deliver, double notBefore = 0.0);
     /// Main thread. The worker hands `event` to the main thread delaySeconds from now.
     void SubmitEvent(double delaySeconds, std::function<void()> event);
     /// Any thread: an id unique for the run, naming an ad or a banner to the presenter.
