@@ -4,6 +4,7 @@ JOBS ?= $(shell nproc)
 DEPS = scripts/install-deps.sh
 RELEASE_BIN = build/release/bin
 SOAK_KILLS ?= 10000
+FUZZ_SECONDS ?= 60
 
 .PHONY: all deps build play test bench asan tsan soak fuzz format tidy clean
 
@@ -36,6 +37,11 @@ tsan: deps
 	@cmake --preset tsan >/dev/null
 	@cmake --build --preset tsan -j $(JOBS)
 	ctest --preset tsan -j $(JOBS)
+
+fuzz: deps
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS) --target fuzzers
+	bash scripts/run-fuzz.sh $(FUZZ_SECONDS)
 
 soak: build
 	SHATTER_SOAK_KILLS=$(SOAK_KILLS) ctest --preset release -R soak --timeout 7200

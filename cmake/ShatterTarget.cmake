@@ -2,7 +2,8 @@
 # designated initializers that leave the other members at their defaults, so the warning
 # about omitted initializers is off.
 function(shatter_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor
+                                           $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>
                                            -Wno-missing-field-initializers)
   if(SHATTER_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
