@@ -6,6 +6,7 @@
 #include "game/ads/AdmobEvent.h"
 #include "game/ads/OrvanAdsEventListener.h"
 #include "platform/admob/MobileAds.h"
+#include "platform/analytics/OrvanAnalytics.h"
 #include "platform/orvan/OrvanAds.h"
 #include "platform/sim/SimulatedAdNetworks.h"
 #include "platform/url/UrlOpener.h"
@@ -94,6 +95,8 @@ void AdsManager::Reflect(engine::TypeBuilder<AdsManager>& t) {
     t.Operation("MoreApps", &AdsManager::MoreApps);
     t.Operation("PrivacyPolicy", &AdsManager::PrivacyPolicy);
     t.Operation("DestroyAllAds", &AdsManager::DestroyAllAds);
+    t.Operation("OrvanAnalytics_levelStart", &AdsManager::OrvanAnalytics_levelStart);
+    t.Operation("OrvanAnalytics_levelComplete", &AdsManager::OrvanAnalytics_levelComplete);
 }
 
 // ---------------------------------------------------------------- singleton
@@ -404,6 +407,20 @@ void AdsManager::OpenUrl(const std::string& url) const {
         opener->Open(url);
     } else {
         engine::Log::InfoF("open URL (no browser here): {}", url);
+    }
+}
+
+void AdsManager::OrvanAnalytics_levelStart(int levelnum) {
+    if (auto* analytics = World().Service<platform::OrvanAnalytics>()) {
+        const platform::AnalyticsParameter data[] = {{"level_index", int64_t{levelnum}}};
+        analytics->LevelStart("level_start", data);
+    }
+}
+
+void AdsManager::OrvanAnalytics_levelComplete(int levelnum) {
+    if (auto* analytics = World().Service<platform::OrvanAnalytics>()) {
+        const platform::AnalyticsParameter data[] = {{"level_index", int64_t{levelnum}}};
+        analytics->LevelComplete("level_complete", data);
     }
 }
 

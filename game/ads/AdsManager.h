@@ -84,6 +84,13 @@ public:
     /// slots are emptied) and hides the Orvan banner, keeping it loaded.
     void DestroyAllAds();
 
+    // ---- the second network's analytics (no log line, no network switch) ----
+    /// Sends Orvan's standard level-start event for level "level_start", level_index = levelnum.
+    void OrvanAnalytics_levelStart(int levelnum);
+    /// Sends Orvan's standard level-complete event for level "level_complete", level_index =
+    /// levelnum.
+    void OrvanAnalytics_levelComplete(int levelnum);
+
     /// Writes one line while debugLogEnable is on (the manager's and its handlers' lines).
     void DebugLog(std::string_view line) const;
 

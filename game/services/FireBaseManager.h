@@ -1,13 +1,20 @@
 #pragma once
 // Reports the game's level events to analytics and quits the game on the back key. A
 // component of the scene data (the game scene and the splash); the level flow reaches the
-// most recently created one through Instance().
+// most recently created one through Instance(). Talks to the world service
+// platform::Analytics; without one (tests of other areas) it writes its lines and sends
+// nothing.
 
 #include <string>
 
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/TypeBuilder.h"
+#include "platform/analytics/DependencyStatus.h"
+
+namespace platform {
+class Analytics;
+}
 
 namespace game {
 
@@ -21,7 +28,9 @@ public:
     static FireBaseManager* Instance();
 
     void OnCreate() override;
+    /// Starts the dependency check; collection is enabled when it reports the SDK available.
     void OnStart() override;
+    /// Quits the application when the back key went down in this frame.
     void OnFrame() override;
 
     /// A level began; levelnum is the stored 0-based level plus 1.
@@ -39,8 +48,20 @@ public:
     /// Writes s to the debug log.
     void DebugLog(const std::string& s);
 
+    /// The dependency check's result; UnavailableOther until it arrives.
+    platform::DependencyStatus DependencyStatus() const { return dependencyStatus_; }
+    /// Data collection has been switched on.
+    bool FirebaseInitialized() const { return firebaseInitialized_; }
+
 private:
+    void InitializeFirebase();
+    void LogLevelEvent(std::string_view event, int levelnum);
+    platform::Analytics* Sdk() const;
+
     static engine::WeakRef<FireBaseManager> instance_;
+
+    platform::DependencyStatus dependencyStatus_ = platform::DependencyStatus::UnavailableOther;
+    bool firebaseInitialized_ = false;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
+#include "platform/review/ReviewService.h"
 
 namespace game {
 
@@ -38,7 +39,18 @@ void InAppReviewManager::InAppReview() {
     if (!isEnable) {
         return;
     }
-    engine::Log::Info("InAppReview requested");
+    platform::ReviewService* store = World().Service<platform::ReviewService>();
+    if (store == nullptr) {
+        return;
+    }
+    // The pending request keeps the client alive; the launch runs on the same client.
+    std::shared_ptr<platform::ReviewClient> client = store->CreateClient();
+    client->RequestReviewFlow([client](platform::ReviewErrorCode error, platform::ReviewInfo info) {
+        if (error != platform::ReviewErrorCode::NoError) {
+            return;
+        }
+        client->LaunchReviewFlow(info);
+    });
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 // Asks the store to let the player rate the game without leaving it. One persistent
 // instance for the whole run, made from the "InAppReviewManager" template on first use.
+// Talks to the world service platform::ReviewService; without one it requests nothing.
 
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"

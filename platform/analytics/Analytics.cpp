@@ -3,31 +3,21 @@
 #include <array>
 
 #include "engine/core/Log.h"
-#include "engine/core/MainThreadQueue.h"
-#include "engine/time/Time.h"
 #include "platform/analytics/AnalyticsEventRules.h"
 #include "platform/analytics/AnalyticsLog.h"
-#include "platform/analytics/SdkWorker.h"
 #include "platform/analytics/SessionId.h"
+#include "platform/sim/SdkSimulator.h"
 
 namespace platform {
 
-Analytics::Analytics(AnalyticsLog& log, SdkWorker& worker, engine::MainThreadQueue& mainThread,
-                     const engine::Time& time, AnalyticsSimConfig config)
-    : log_(log),
-      worker_(worker),
-      mainThread_(mainThread),
-      time_(time),
-      config_(config),
-      sessionId_(NewSessionId()) {}
+Analytics::Analytics(AnalyticsLog& log, SdkSimulator& simulator, AnalyticsSimConfig config)
+    : log_(log), simulator_(simulator), config_(config), sessionId_(NewSessionId()) {}
 
 void Analytics::CheckAndFixDependenciesAsync(DependencyCallback continuation) {
-    // The due time is fixed now, on the main thread's clock, so the result arrives in the
-    // same frame however fast the worker is.
-    const double due = time_.RealTime() + config_.latencySeconds;
     const DependencyStatus status = config_.dependencyStatus;
-    worker_.Deliver(mainThread_, due,
-                    [status, continuation = std::move(continuation)] { continuation(status); });
+    simulator_.SubmitEvent(
+        config_.latencySeconds,
+        [status, continuation = std::move(continuation)] { continuation(status); });
 }
 
 void Analytics::LogEvent(std::string_view name) {

@@ -13,27 +13,21 @@
 #include "platform/analytics/AnalyticsSimConfig.h"
 #include "platform/analytics/DependencyStatus.h"
 
-namespace engine {
-class MainThreadQueue;
-class Time;
-}  // namespace engine
-
 namespace platform {
 
 class AnalyticsLog;
-class SdkWorker;
+class SdkSimulator;
 
 class Analytics {
 public:
     using DependencyCallback = std::function<void(DependencyStatus)>;
 
-    /// Every reference must outlive this object; the worker's thread must be running.
-    Analytics(AnalyticsLog& log, SdkWorker& worker, engine::MainThreadQueue& mainThread,
-              const engine::Time& time, AnalyticsSimConfig config = {});
+    /// log and simulator must outlive this object.
+    Analytics(AnalyticsLog& log, SdkSimulator& simulator, AnalyticsSimConfig config = {});
 
-    /// Checks the SDK's dependencies on the worker thread; the continuation runs on the main
-    /// thread config.latencySeconds of real time later with the simulated status. The
-    /// continuation owns whatever it captures; guard references to destroyable objects.
+    /// Checks the SDK's dependencies on the simulator's thread; the continuation runs on the
+    /// main thread config.latencySeconds of real time later with the simulated status. It
+    /// owns whatever it captures: guard references to destroyable objects.
     void CheckAndFixDependenciesAsync(DependencyCallback continuation);
 
     /// Collection is on until switched off; while off, events are discarded.
@@ -54,9 +48,7 @@ public:
 
 private:
     AnalyticsLog& log_;
-    SdkWorker& worker_;
-    engine::MainThreadQueue& mainThread_;
-    const engine::Time& time_;
+    SdkSimulator& simulator_;
     AnalyticsSimConfig config_;
     bool collectionEnabled_ = true;
     std::string sessionId_;

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/scene/World.h"
-#include "platform/analytics/SdkWorker.h"
+#include "platform/sim/SdkSimulator.h"
 
 namespace platform {
 
-ReviewService::ReviewService(engine::World& world, SdkWorker& worker, ReviewSimConfig config)
-    : world_(world), worker_(worker), config_(std::move(config)), card_(world) {}
+ReviewService::ReviewService(engine::World& world, SdkSimulator& simulator, ReviewSimConfig config)
+    : simulator_(simulator), config_(std::move(config)), card_(world) {}
 
 std::shared_ptr<ReviewClient> ReviewService::CreateClient() {
     ++clientsCreated_;
@@ -27,8 +26,7 @@ bool ReviewService::QuotaAllowsCard(double now) const {
 }
 
 void ReviewService::Deliver(std::function<void()> completion) {
-    worker_.Deliver(world_.MainThread(), world_.Time().RealTime() + config_.latencySeconds,
-                    std::move(completion));
+    simulator_.SubmitEvent(config_.latencySeconds, std::move(completion));
 }
 
 void ReviewService::Request(std::shared_ptr<ReviewClient> client,
@@ -49,7 +47,7 @@ void ReviewService::Launch(std::shared_ptr<ReviewClient> client, ReviewInfo info
     if (!info.IsValid()) {
         code = ReviewErrorCode::ErrorLaunchingFlow;
     }
-    const double now = world_.Time().RealTime();
+    const double now = simulator_.Now();
     // Like a real store, a launch past the quota succeeds without showing anything.
     if (code == ReviewErrorCode::NoError && config_.showCard && QuotaAllowsCard(now)) {
         card_.Show();

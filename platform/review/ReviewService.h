@@ -18,12 +18,12 @@ class World;
 
 namespace platform {
 
-class SdkWorker;
+class SdkSimulator;
 
 class ReviewService {
 public:
-    /// world and worker must outlive this object; the worker's thread must be running.
-    ReviewService(engine::World& world, SdkWorker& worker, ReviewSimConfig config = {});
+    /// world (where the card is shown) and simulator must outlive this object.
+    ReviewService(engine::World& world, SdkSimulator& simulator, ReviewSimConfig config = {});
 
     /// A new client; shared, so its pending operations can keep it alive.
     std::shared_ptr<ReviewClient> CreateClient();
@@ -44,11 +44,10 @@ private:
     /// The scripted code of the index-th operation: entries in order, the last one repeating.
     static ReviewErrorCode ScriptedCode(const std::vector<ReviewErrorCode>& script, int index);
     bool QuotaAllowsCard(double now) const;
-    /// Completions take the worker's road to the main thread, latency after now.
+    /// Completions take the simulated SDK thread's road to the main thread, latency later.
     void Deliver(std::function<void()> completion);
 
-    engine::World& world_;
-    SdkWorker& worker_;
+    SdkSimulator& simulator_;
     ReviewSimConfig config_;
     ReviewCard card_;
     int clientsCreated_ = 0;

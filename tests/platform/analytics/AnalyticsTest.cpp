@@ -11,9 +11,7 @@
 #include "engine/core/LogCapture.h"
 #include "engine/scene/World.h"
 #include "engine/time/FixedClock.h"
-#include "platform/analytics/Analytics.h"
-#include "platform/analytics/AnalyticsLog.h"
-#include "platform/analytics/SdkWorker.h"
+#include "platform/review/ServiceStandIns.h"
 #include "tests/engine/store/TempDir.h"
 #include "tests/platform/analytics/AnalyticsFile.h"
 
@@ -21,22 +19,23 @@ namespace platform {
 namespace {
 
 struct AnalyticsFixture : ::testing::Test {
+    Analytics& Install(AnalyticsSimConfig config = {}) {
+        services = &ServiceStandIns::Install(
+            world, {.analyticsLog = dir.File(AnalyticsLog::kFileName), .analytics = config});
+        return services->Analytics();
+    }
+    std::vector<nlohmann::json> Events() { return test::ReadAnalyticsFile(services->Log().Path()); }
+
     engine::test::TempDir dir;
-    AnalyticsLog log{dir.File(AnalyticsLog::kFileName)};
     engine::TypeRegistry types;
     engine::World world{types, {SHATTER_ASSETS_DIR}};
     engine::FixedClock clock{0.05};
     engine::FrameLoop loop{world, clock};
-    SdkWorker& worker = world.AddSystem(std::make_unique<SdkWorker>());
-
-    Analytics MakeAnalytics(AnalyticsSimConfig config = {}) {
-        return Analytics(log, worker, world.MainThread(), world.Time(), config);
-    }
-    std::vector<nlohmann::json> Events() { return test::ReadAnalyticsFile(log.Path()); }
+    ServiceStandIns* services = nullptr;
 };
 
 TEST_F(AnalyticsFixture, DependencyCheckContinuesOnTheMainThreadOnceItsLatencyHasPassed) {
-    Analytics analytics = MakeAnalytics({DependencyStatus::UnavailableUpdating, 0.12});
+    Analytics& analytics = Install({DependencyStatus::UnavailableUpdating, 0.12});
     std::optional<DependencyStatus> status;
     std::thread::id ranOn;
     int64_t ranInFrame = -1;
@@ -56,7 +55,7 @@ TEST_F(AnalyticsFixture, DependencyCheckContinuesOnTheMainThreadOnceItsLatencyHa
 }
 
 TEST_F(AnalyticsFixture, AnInvalidEventIsDroppedWholeWithOneLine) {
-    Analytics analytics = MakeAnalytics();
+    Analytics& analytics = Install();
     engine::LogCapture capture;
     analytics.LogEvent("level-start", "level", 1.0);
     analytics.LogEvent("post_score", "score", double(2.5f));
@@ -70,7 +69,7 @@ TEST_F(AnalyticsFixture, AnInvalidEventIsDroppedWholeWithOneLine) {
 }
 
 TEST_F(AnalyticsFixture, CollectionSwitchAndResetShapeWhatIsLogged) {
-    Analytics analytics = MakeAnalytics();
+    Analytics& analytics = Install();
     const std::string firstSession = analytics.SessionId();
     analytics.LogEvent("app_open");
     analytics.SetAnalyticsCollectionEnabled(false);

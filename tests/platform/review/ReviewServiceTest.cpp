@@ -16,8 +16,7 @@
 #include "engine/time/FixedClock.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiComponents.h"
-#include "platform/analytics/SdkWorker.h"
-#include "platform/review/ReviewService.h"
+#include "platform/review/ServiceStandIns.h"
 #include "tests/engine/store/TempDir.h"
 
 namespace platform {
@@ -35,6 +34,12 @@ std::filesystem::path AssetsWithAnEmptyScene(const engine::test::TempDir& dir) {
 struct ReviewFixture : ::testing::Test {
     ReviewFixture() { engine::RegisterUiComponents(types); }
 
+    ReviewService& Install(ReviewSimConfig config = {}) {
+        return ServiceStandIns::Install(
+                   world, {.analyticsLog = assets.File("analytics.jsonl"), .review = config})
+            .Review();
+    }
+
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
             loop.RunFrame();
@@ -46,14 +51,12 @@ struct ReviewFixture : ::testing::Test {
     engine::World world{types, {AssetsWithAnEmptyScene(assets)}};
     engine::FixedClock clock{0.1};
     engine::FrameLoop loop{world, clock};
-    SdkWorker& worker = world.AddSystem(std::make_unique<SdkWorker>());
     const std::thread::id mainThread = std::this_thread::get_id();
 };
 
 TEST_F(ReviewFixture, RequestsFollowTheScriptAndCompleteOnTheMainThreadAfterTheLatency) {
-    ReviewService store(
-        world, worker,
-        {.requestErrors = {Code::StoreNotFound, Code::NoError}, .latencySeconds = 0.25});
+    ReviewService& store =
+        Install({.requestErrors = {Code::StoreNotFound, Code::NoError}, .latencySeconds = 0.25});
     std::vector<std::pair<Code, bool>> results;  // code, ticket valid
     for (int i = 0; i < 3; ++i) {
         store.CreateClient()->RequestReviewFlow([&](Code code, ReviewInfo info) {
@@ -72,7 +75,7 @@ TEST_F(ReviewFixture, RequestsFollowTheScriptAndCompleteOnTheMainThreadAfterTheL
 }
 
 TEST_F(ReviewFixture, APendingOperationKeepsItsClientAliveUntilItsCompletionRan) {
-    ReviewService store(world, worker);
+    ReviewService& store = Install();
     std::weak_ptr<ReviewClient> watched;
     {
         auto client = store.CreateClient();
@@ -85,10 +88,9 @@ TEST_F(ReviewFixture, APendingOperationKeepsItsClientAliveUntilItsCompletionRan)
 }
 
 TEST_F(ReviewFixture, OnlyASuccessfulLaunchShowsTheCardAndAtMostOncePerQuotaWindow) {
-    ReviewService store(world, worker,
-                        {.launchErrors = {Code::ErrorLaunchingFlow, Code::NoError},
-                         .quotaWindowSeconds = 10.0,
-                         .latencySeconds = 0.0});
+    ReviewService& store = Install({.launchErrors = {Code::ErrorLaunchingFlow, Code::NoError},
+                                    .quotaWindowSeconds = 10.0,
+                                    .latencySeconds = 0.0});
     std::vector<Code> launched;
     auto launch = [&](ReviewInfo info) {
         store.CreateClient()->LaunchReviewFlow(info, [&](Code code) { launched.push_back(code); });
@@ -114,7 +116,7 @@ TEST_F(ReviewFixture, OnlyASuccessfulLaunchShowsTheCardAndAtMostOncePerQuotaWind
 }
 
 TEST_F(ReviewFixture, TheCardClosesWithItsButtonAndOutlivesSceneLoads) {
-    ReviewService store(world, worker, {.showCard = true});
+    ReviewService& store = Install({.showCard = true});
     store.CreateClient()->LaunchReviewFlow(ReviewInfo{1});
     ASSERT_TRUE(store.Card().IsShowing());
     Frames(1);
@@ -128,7 +130,7 @@ TEST_F(ReviewFixture, TheCardClosesWithItsButtonAndOutlivesSceneLoads) {
 }
 
 TEST_F(ReviewFixture, ACardSwitchedOffInTheSimulationNeverShows) {
-    ReviewService store(world, worker, {.showCard = false});
+    ReviewService& store = Install({.showCard = false});
     store.CreateClient()->LaunchReviewFlow(ReviewInfo{1});
     EXPECT_FALSE(store.Card().IsShowing());
     EXPECT_EQ(store.Card().Root(), nullptr);
