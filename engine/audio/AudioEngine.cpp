@@ -1,0 +1,222 @@
+#include "engine/audio/AudioEngine.h"
+
+#include <algorithm>
+
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/OpenAlBackend.h"
+#include "engine/audio/SoundRecipeBook.h"
+#include "engine/core/Log.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+AudioEngine::AudioEngine(World& world, const AudioDesc& desc) : world_(world) {
+    const std::string path = (world.Resources().AssetsDir() / desc.recipesFile).string();
+    clips_ = std::make_unique<ClipLibrary>(SoundRecipeBook::Load(path, desc.recipesFile));
+    if (desc.output != AudioDesc::Output::Null) {
+        std::string error;
+        backend_ = OpenAlBackend::Open(desc.maxVoices, &error);
+        if (!backend_) {
+            Log::WarningF("audio: {}; playing silently", error);
+        }
+    }
+    if (!backend_) {
+        auto silent = std::make_unique<NullAudioBackend>(desc.maxVoices);
+        recorder_ = silent.get();
+        backend_ = std::move(silent);
+    }
+    voices_.resize(static_cast<size_t>(backend_->VoiceCount()));
+    backend_->SetMasterVolume(masterVolume_);
+}
+
+AudioEngine::~AudioEngine() = default;
+
+void AudioEngine::SetMasterVolume(float volume) {
+    masterVolume_ = std::clamp(volume, 0.0f, 1.0f);
+    backend_->SetMasterVolume(masterVolume_);
+}
+
+bool AudioEngine::PlayClipAtPoint(std::string_view clip, Vec3 point, float volume) {
+    VoiceParams params;
+    params.volume = volume;
+    params.spatial = true;
+    params.position = point;
+    return StartVoice(clip, PlayKind::AtPoint, nullptr, params, 1.0f, {}).slot >= 0;
+}
+
+AudioEngine::VoiceHandle AudioEngine::PlayForSource(AudioSource& source, std::string_view clip,
+                                                    PlayKind kind, float volumeScale) {
+    Voice probe;
+    probe.kind = kind;
+    probe.owner.Reset(&source);
+    probe.hasOwner = true;
+    probe.volumeScale = volumeScale;
+    return StartVoice(clip, kind, &source, CurrentParams(probe), volumeScale,
+                      source.Owner().Name());
+}
+
+AudioEngine::VoiceHandle AudioEngine::StartVoice(std::string_view clip, PlayKind kind,
+                                                 AudioSource* owner, const VoiceParams& params,
+                                                 float volumeScale, std::string_view who) {
+    const std::string* name = clips_->StableName(clip);
+    if (!name) {
+        if (std::find(reportedUnknown_.begin(), reportedUnknown_.end(), clip) ==
+            reportedUnknown_.end()) {
+            reportedUnknown_.emplace_back(clip);
+            Log::ErrorF("audio: no sound recipe named \"{}\" (asked for by {})", clip,
+                        who.empty() ? std::string_view("a clip at a point") : who);
+        }
+        return {};
+    }
+    const int slot = FreeSlot();
+    Voice& v = voices_[slot];
+    v.generation++;
+    v.active = true;
+    v.clip = clips_->Find(*name);
+    v.waitingFor = v.clip ? nullptr : name;
+    v.kind = kind;
+    v.owner.Reset(owner);
+    v.hasOwner = owner != nullptr;
+    v.volumeScale = volumeScale;
+    v.params = params;
+    v.order = nextOrder_++;
+    if (v.clip) {
+        Begin(slot);
+    }
+    return {slot, v.generation};
+}
+
+void AudioEngine::Begin(int slot) {
+    Voice& v = voices_[slot];
+    std::string path;
+    if (recorder_ && v.hasOwner && v.owner) {
+        path = v.owner->Owner().Path();
+    }
+    backend_->Start(slot, *v.clip, v.params, {v.kind, path, world_.Time().RealTime()});
+}
+
+int AudioEngine::FreeSlot() {
+    int oldest = 0;
+    int oldestOneShot = -1;
+    for (int i = 0; i < static_cast<int>(voices_.size()); ++i) {
+        const Voice& v = voices_[i];
+        if (!v.active) {
+            return i;
+        }
+        if (v.order < voices_[oldest].order) {
+            oldest = i;
+        }
+        if (!v.params.loop && (oldestOneShot < 0 || v.order < voices_[oldestOneShot].order)) {
+            oldestOneShot = i;
+        }
+    }
+    // All busy: a sound that will end anyway yields before a loop (music) does.
+    const int taken = oldestOneShot >= 0 ? oldestOneShot : oldest;
+    Release(taken);
+    return taken;
+}
+
+void AudioEngine::Release(int slot) {
+    Voice& v = voices_[slot];
+    if (v.active && v.clip) {
+        backend_->Stop(slot);
+    }
+    v.active = false;
+    v.clip = nullptr;
+    v.waitingFor = nullptr;
+    v.owner.Reset();
+    v.hasOwner = false;
+}
+
+void AudioEngine::Stop(VoiceHandle voice) {
+    if (IsPlaying(voice)) {
+        Release(voice.slot);
+    }
+}
+
+void AudioEngine::StopAllOf(const AudioSource& source) {
+    for (int i = 0; i < static_cast<int>(voices_.size()); ++i) {
+        if (voices_[i].active && voices_[i].hasOwner && voices_[i].owner == &source) {
+            Release(i);
+        }
+    }
+}
+
+bool AudioEngine::IsPlaying(VoiceHandle voice) const {
+    return voice.slot >= 0 && voice.slot < static_cast<int>(voices_.size()) &&
+           voices_[voice.slot].active && voices_[voice.slot].generation == voice.generation;
+}
+
+void AudioEngine::SetListener(AudioListener* listener) {
+    listener_.Reset(listener);
+}
+
+void AudioEngine::ClearListener(const AudioListener& listener) {
+    if (listener_ == &listener) {
+        listener_.Reset();
+    }
+}
+
+VoiceParams AudioEngine::CurrentParams(const Voice& voice) const {
+    VoiceParams params = voice.params;
+    const AudioSource* source = voice.hasOwner ? voice.owner.Get() : nullptr;
+    if (!source) {
+        return params;
+    }
+    params.volume = source->volume * voice.volumeScale;
+    params.pitch = source->pitch;
+    params.loop = voice.kind == PlayKind::Source && source->loop;
+    params.spatial = source->spatial;
+    params.position = source->Xform().Position();
+    return params;
+}
+
+void AudioEngine::OnFrameBegin() {
+    clips_->CollectFinished();
+    for (int i = 0; i < static_cast<int>(voices_.size()); ++i) {
+        Voice& v = voices_[i];
+        if (v.active && v.waitingFor) {
+            v.clip = clips_->Find(*v.waitingFor);
+            if (v.clip) {
+                v.waitingFor = nullptr;
+                v.params = CurrentParams(v);
+                Begin(i);
+            }
+        }
+    }
+    for (int i = 0; i < static_cast<int>(voices_.size()); ++i) {
+        const Voice& v = voices_[i];
+        const bool ownerGone = v.hasOwner && !v.owner;
+        if (v.active && v.clip && (ownerGone || !backend_->IsPlaying(i))) {
+            Release(i);
+        }
+    }
+}
+
+void AudioEngine::OnFrameEnd() {
+    if (const AudioListener* listener = listener_.Get()) {
+        const Transform& t = listener->Xform();
+        backend_->SetListener(t.Position(), t.Forward(), t.Up());
+    }
+    for (int i = 0; i < static_cast<int>(voices_.size()); ++i) {
+        Voice& v = voices_[i];
+        if (!v.active || !v.clip || !v.hasOwner) {
+            continue;
+        }
+        const VoiceParams now = CurrentParams(v);
+        if (!(now == v.params)) {
+            v.params = now;
+            backend_->Update(i, now);
+        }
+    }
+    backend_->Advance(world_.Time().UnscaledDeltaTime());
+}
+
+void AudioEngine::OnShutdown() {
+    for (int i = 0; i < static_cast<int>(voices_.size()); ++i) {
+        Release(i);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,112 @@
+#pragma once
+// The world's sound: clips made from assets/sounds.json, a fixed pool of voices played
+// through OpenAL Soft (or the null backend, which records every play), the listener and the
+// master volume. A subsystem of the World and its service (world.Service<AudioEngine>());
+// AudioSource and AudioListener components reach it there. Main thread only.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/app/Subsystem.h"
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/ClipLibrary.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class AudioListener;
+class AudioSource;
+class World;
+
+struct AudioDesc {
+    enum class Output {
+        Auto,    ///< OpenAL Soft; the null backend (one log line) when there is no device
+        Null,    ///< silent and recorded (headless runs, tests)
+        OpenAl,  ///< OpenAL Soft or, failing that, null as with Auto
+    };
+    Output output = Output::Auto;
+    std::string recipesFile = "sounds.json";  ///< under the world's assets folder
+    int maxVoices = 32;                       ///< sounds at once; the oldest one-shot yields
+};
+
+class AudioEngine final : public Subsystem {
+public:
+    /// A voice started for an AudioSource; stale once the voice ends or is reused.
+    struct VoiceHandle {
+        int slot = -1;
+        uint32_t generation = 0;
+    };
+
+    AudioEngine(World& world, const AudioDesc& desc);
+    ~AudioEngine() override;
+
+    /// 0..1, the listener's gain: scales every sound, those playing included.
+    void SetMasterVolume(float volume);
+    float MasterVolume() const { return masterVolume_; }
+
+    /// Plays a clip once at a world point, on no source. False when no such clip exists.
+    bool PlayClipAtPoint(std::string_view clip, Vec3 point, float volume = 1.0f);
+
+    /// Starts a voice for an AudioSource: its own clip (kind Source) or a one-shot. Volume,
+    /// pitch, looping and position follow the source's fields every frame while it lives.
+    /// An empty handle when the clip does not exist (logged once per name).
+    VoiceHandle PlayForSource(AudioSource& source, std::string_view clip, PlayKind kind,
+                              float volumeScale = 1.0f);
+    void Stop(VoiceHandle voice);
+    /// Stops every voice of the source (its clip and its one-shots).
+    void StopAllOf(const AudioSource& source);
+    /// True while the voice plays (or waits for its clip to finish rendering).
+    bool IsPlaying(VoiceHandle voice) const;
+
+    /// The listener whose pose the output hears from (the last one enabled).
+    void SetListener(AudioListener* listener);
+    void ClearListener(const AudioListener& listener);
+
+    ClipLibrary& Clips() { return *clips_; }
+    const char* OutputName() const { return backend_->Name(); }
+    /// The null output's record of plays; null while a real device plays.
+    NullAudioBackend* Recorder() { return recorder_; }
+
+    void OnFrameBegin() override;
+    void OnFrameEnd() override;
+    void OnShutdown() override;
+
+private:
+    struct Voice {
+        uint32_t generation = 0;
+        bool active = false;
+        const AudioClip* clip = nullptr;  // null while the clip is still rendering
+        const std::string* waitingFor = nullptr;
+        PlayKind kind = PlayKind::Source;
+        WeakRef<AudioSource> owner;
+        bool hasOwner = false;
+        float volumeScale = 1.0f;
+        VoiceParams params;
+        uint64_t order = 0;  // start order, for choosing a voice to take over
+    };
+
+    int FreeSlot();
+    VoiceHandle StartVoice(std::string_view clip, PlayKind kind, AudioSource* owner,
+                           const VoiceParams& params, float volumeScale, std::string_view who);
+    void Begin(int slot);
+    /// The params a voice should have now (from its source, when it has one).
+    VoiceParams CurrentParams(const Voice& voice) const;
+    void Release(int slot);
+
+    World& world_;
+    std::unique_ptr<ClipLibrary> clips_;
+    std::unique_ptr<AudioBackend> backend_;
+    NullAudioBackend* recorder_ = nullptr;
+    std::vector<Voice> voices_;
+    WeakRef<AudioListener> listener_;
+    float masterVolume_ = 1.0f;
+    uint64_t nextOrder_ = 1;
+    std::vector<std::string> reportedUnknown_;
+};
+
+}  // namespace engine

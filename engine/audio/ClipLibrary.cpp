@@ -1,0 +1,78 @@
+#include "engine/audio/ClipLibrary.h"
+
+#include "engine/audio/SoundSynth.h"
+
+namespace engine {
+
+ClipLibrary::ClipLibrary(std::vector<SoundRecipe> recipes) {
+    std::vector<SoundRecipe> longRecipes;
+    for (SoundRecipe& recipe : recipes) {
+        if (recipe.duration >= kBackgroundSeconds) {
+            entries_[recipe.name] = nullptr;
+            longRecipes.push_back(std::move(recipe));
+        } else {
+            entries_[recipe.name] = SoundSynth::Render(recipe);
+        }
+    }
+    if (!longRecipes.empty()) {
+        worker_ = std::thread([this, work = std::move(longRecipes)]() mutable {
+            RenderInBackground(std::move(work));
+        });
+    }
+}
+
+ClipLibrary::~ClipLibrary() {
+    stopping_ = true;
+    if (worker_.joinable()) {
+        worker_.join();
+    }
+}
+
+void ClipLibrary::RenderInBackground(std::vector<SoundRecipe> recipes) {
+    for (const SoundRecipe& recipe : recipes) {
+        if (stopping_) {
+            return;
+        }
+        std::shared_ptr<const AudioClip> clip = SoundSynth::Render(recipe);
+        std::lock_guard lock(finishedMutex_);
+        finished_.push_back(std::move(clip));
+    }
+}
+
+const AudioClip* ClipLibrary::Find(std::string_view name) const {
+    auto it = entries_.find(name);
+    return it == entries_.end() ? nullptr : it->second.get();
+}
+
+bool ClipLibrary::Has(std::string_view name) const {
+    return entries_.find(name) != entries_.end();
+}
+
+const std::string* ClipLibrary::StableName(std::string_view name) const {
+    auto it = entries_.find(name);
+    return it == entries_.end() ? nullptr : &it->first;
+}
+
+int ClipLibrary::CollectFinished() {
+    std::vector<std::shared_ptr<const AudioClip>> done;
+    {
+        std::lock_guard lock(finishedMutex_);
+        if (finished_.empty()) {
+            return 0;
+        }
+        done.swap(finished_);
+    }
+    for (auto& clip : done) {
+        entries_[clip->Name()] = std::move(clip);
+    }
+    return static_cast<int>(done.size());
+}
+
+void ClipLibrary::WaitUntilReady() {
+    if (worker_.joinable()) {
+        worker_.join();
+    }
+    CollectFinished();
+}
+
+}  // namespace engine
