@@ -15,6 +15,8 @@ struct AppOptions {
     std::filesystem::path dataDir;   ///< where the settings live
     std::filesystem::path assetsDir; ///< scenes, templates and the other content
     uint64_t seed = 1;               ///< the one random generator's seed
+    std::string screenshot;          ///< PNG of the last frame; empty: none (window only)
+    bool reportStartup = false;      ///< log the time from process start to the first frame
 };
 
 /// The XDG data folder of the game: $XDG_DATA_HOME/shatter-range, else

@@ -1,5 +1,7 @@
 #include "app/shatter/ComponentTypes.h"
 
+#include "engine/input/InputComponents.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/ui/UiComponents.h"
 #include "game/GameComponents.h"
@@ -7,7 +9,9 @@
 namespace shatter {
 
 void RegisterAllComponents(engine::TypeRegistry& types) {
+    engine::RegisterRenderComponents(types);
     engine::RegisterUiComponents(types);
+    engine::RegisterInputComponents(types);
     game::RegisterGameComponents(types);
 }
 

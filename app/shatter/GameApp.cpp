@@ -8,12 +8,14 @@
 #include "app/shatter/SettingsCommands.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/store/SettingsStoreSystem.h"
 #include "engine/time/FixedClock.h"
 #include "engine/time/RealClock.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/window/DesktopRuntime.h"
 
 namespace shatter {
 namespace {
@@ -53,13 +55,42 @@ int RunGame(const AppOptions& options) {
     engine::TypeRegistry types;
     RegisterAllComponents(types);
 
+    // A screenshot run ends after the frame it captures.
+    const int64_t frames = !options.screenshot.empty() && options.frames < 0 ? 1 : options.frames;
+    // The window outlives the world: the render system draws through it until the end.
+    std::unique_ptr<engine::DesktopRuntime> desktop;
+    if (!options.headless) {
+        engine::DesktopDesc desc;
+        desc.assetsDir = options.assetsDir;
+        desc.screenshotPath = options.screenshot;
+        desc.screenshotFrame = frames;
+        desc.reportStartup = options.reportStartup;
+        std::string error;
+        desktop = engine::DesktopRuntime::Open(desc, &error);
+        if (!desktop) {
+            engine::Log::ErrorF("cannot start the window and renderer: {}", error);
+            return 1;
+        }
+    }
+
     // The store outlives the world: the world's last act is the store's final flush.
     engine::SettingsStore store(SettingsFile(options.dataDir));
     engine::World world(types, {options.assetsDir, options.seed});
+    if (desktop) {
+        desktop->AttachWindow(world);
+    }
+    // Input polls after the window's pump, so it sees this frame's events.
+    auto& input = world.AddSystem(std::make_unique<engine::InputSystem>(world));
+    if (desktop) {
+        desktop->ConnectInput(input);
+    }
     world.SetService(&store);
     world.AddSystem(std::make_unique<SignalWatcher>(world));
     world.AddSystem(std::make_unique<engine::UiSystem>(world));
     world.AddSystem(std::make_unique<engine::SettingsStoreSystem>(store));
+    if (desktop) {
+        desktop->AttachRenderer(world);
+    }
 
     if (!world.Scenes().LoadBuildList()) {
         return 1;
@@ -86,7 +117,11 @@ int RunGame(const AppOptions& options) {
         clock = std::make_unique<engine::RealClock>();
     }
     engine::FrameLoop loop(world, *clock);
-    loop.Run(options.frames);
+    loop.Run(frames);
+    if (desktop && !options.screenshot.empty() && !desktop->ScreenshotResult().value_or(false)) {
+        engine::Log::ErrorF("no screenshot written to {}", options.screenshot);
+        return 1;
+    }
     return 0;
 }
 

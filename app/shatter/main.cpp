@@ -14,8 +14,9 @@ int main(int argc, char** argv) {
     std::string assignment;
 
     CLI::App app{"Shatter Range: a first-person bottle-shooting game"};
-    app.add_flag("--headless", options.headless,
-                 "run without a window: null renderer and audio, fixed 1/60 s frames");
+    CLI::Option* headless =
+        app.add_flag("--headless", options.headless,
+                     "run without a window: null renderer and audio, fixed 1/60 s frames");
     app.add_option("--scene", options.scene,
                    "scene to start in (default: the first of assets/scenes/build.json)");
     app.add_option("--frames", options.frames, "run this many frames, then quit")
@@ -24,6 +25,12 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     app.add_option("--assets", options.assetsDir, "content folder")->capture_default_str();
     app.add_option("--seed", options.seed, "seed of the random generator");
+    app.add_option("--screenshot", options.screenshot,
+                   "write the last frame (see --frames; default 1) to this PNG file, then quit")
+        ->excludes(headless);
+    app.add_flag("--report-startup", options.reportStartup,
+                 "log the time from process start to the first frame shown")
+        ->excludes(headless);
     app.add_flag("--dump-settings", dumpSettings,
                  "print every stored key with its type and value as JSON, then exit");
     app.add_option("--set", assignment,
