@@ -89,19 +89,21 @@ void Input::NewFrame() {
 }
 
 void Input::PointerDown(int pointerId, Vec2 position, MouseButton button) {
-    if (pointerId != kMousePointer) {
-        // The first finger down stands in for the mouse until it lifts.
-        if (primaryTouch_ >= 0) {
-            return;
+    if (pointerId == kMousePointer) {
+        bool& down = mouseDown_[static_cast<size_t>(button)];
+        if (down) {
+            return;  // one mouse button cannot go down twice
         }
+        down = true;
+    } else if (primaryTouch_ >= 0) {
+        return;
+    } else {
+        // The first finger down stands in for the left mouse button until it lifts.
         primaryTouch_ = pointerId;
         button = MouseButton::Left;
     }
     mousePosition_ = position;
     hasPosition_ = true;
-    if (mouse_[static_cast<size_t>(button)].Held()) {
-        return;  // one mouse button cannot go down twice
-    }
     mouse_[static_cast<size_t>(button)].Press();
     if (button == MouseButton::Left) {
         fire1_.Press();
@@ -124,17 +126,19 @@ void Input::PointerMove(int pointerId, Vec2 position, float screenHeight) {
 }
 
 void Input::PointerUp(int pointerId, Vec2 position, MouseButton button) {
-    if (pointerId != kMousePointer) {
-        if (pointerId != primaryTouch_) {
+    if (pointerId == kMousePointer) {
+        bool& down = mouseDown_[static_cast<size_t>(button)];
+        if (!down) {
             return;
         }
+        down = false;
+    } else if (pointerId == primaryTouch_) {
         primaryTouch_ = -1;
         button = MouseButton::Left;
-    }
-    mousePosition_ = position;
-    if (!mouse_[static_cast<size_t>(button)].Held()) {
+    } else {
         return;
     }
+    mousePosition_ = position;
     mouse_[static_cast<size_t>(button)].Release();
     if (button == MouseButton::Left) {
         fire1_.Release();
@@ -172,6 +176,7 @@ void Input::ReleaseAll() {
     }
     fire1_.ReleaseAll();
     fire2_.ReleaseAll();
+    mouseDown_.fill(false);
     primaryTouch_ = -1;
 }
 

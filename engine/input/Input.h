@@ -63,7 +63,8 @@ private:
     const ButtonState* Mouse(int button) const;
 
     std::array<ButtonState, kKeyCount> keys_{};
-    std::array<ButtonState, 3> mouse_{};
+    std::array<ButtonState, 3> mouse_{};  // held by the mouse and by the first finger
+    std::array<bool, 3> mouseDown_{};     // the mouse's own buttons
     ButtonState fire1_;
     ButtonState fire2_;
     Vec2 mousePosition_{0.0f};

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <sstream>
 
 #include <fmt/core.h>
 #include <nlohmann/json.hpp>
@@ -33,7 +32,19 @@ constexpr KindName kKinds[] = {
     {"pointerDown", InputScript::Kind::PointerDown},
     {"pointerMove", InputScript::Kind::PointerMove},
     {"pointerUp", InputScript::Kind::PointerUp},
+    {"focusLost", InputScript::Kind::FocusLost},
 };
+
+const char* ButtonName(MouseButton button) {
+    switch (button) {
+        case MouseButton::Right:
+            return "right";
+        case MouseButton::Middle:
+            return "middle";
+        default:
+            return "left";
+    }
+}
 
 bool ReadVec2(const Json& j, Vec2* out) {
     if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) {
@@ -118,6 +129,11 @@ bool ReadAction(const Json& j, InputScript::Action* action, std::string* error) 
                 return bad("[x, y]");
             }
             break;
+        case InputScript::Kind::FocusLost:
+            if (v != true) {
+                return bad("true");
+            }
+            break;
     }
     if (const auto pointer = j.find("pointer"); pointer != j.end()) {
         if (!pointer->is_number_integer() || pointer->get<int64_t>() < 0 ||
@@ -186,6 +202,54 @@ std::optional<InputScript> InputScript::Load(const std::string& path, std::strin
         return std::nullopt;
     }
     return Parse(text, path, error);
+}
+
+std::string InputScript::ToJson() const {
+    Json actions = Json::array();
+    for (const Action& a : actions_) {
+        Json j = {{"frame", a.frame}};
+        const char* key = "";
+        for (const KindName& k : kKinds) {
+            key = k.kind == a.kind ? k.key : key;
+        }
+        switch (a.kind) {
+            case Kind::Press:
+            case Kind::Release:
+                j[key] = a.button;
+                break;
+            case Kind::KeyDown:
+            case Kind::KeyUp:
+                j[key] = KeyName(a.key);
+                break;
+            case Kind::FocusLost:
+                j[key] = true;
+                break;
+            case Kind::PointerDown:
+            case Kind::PointerUp:
+                j["button"] = ButtonName(a.mouseButton);
+                [[fallthrough]];
+            case Kind::PointerMove:
+                j["pointer"] = a.pointer;
+                [[fallthrough]];
+            case Kind::Swipe:
+            case Kind::Stick:
+                j[key] = {a.value.x, a.value.y};
+                break;
+        }
+        actions.push_back(std::move(j));
+    }
+    return Json{{"actions", std::move(actions)}}.dump(1);
+}
+
+bool InputScript::Save(const std::string& path, std::string* error) const {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << ToJson() << '\n';
+    file.close();
+    if (!file) {
+        *error = fmt::format("{}: cannot be written", path);
+        return false;
+    }
+    return true;
 }
 
 InputScript& InputScript::Add(Action action) {

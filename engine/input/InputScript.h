@@ -1,15 +1,17 @@
 #pragma once
 // Input played frame by frame for both sources: presses of the on-screen controls' buttons,
 // swipes and stick positions, and platform keys and pointer events (which reach the UI as
-// real ones would). Written in code or read from JSON; the InputSystem plays it, counting
-// frames from the first frame it plays (frame 0). Used by tests, the bot and replays.
+// real ones would). Written in code, read from JSON or recorded by the InputSystem, which
+// plays it counting frames from the first frame it plays (frame 0). Used by tests, the bot
+// and replays.
 //
 //   {"actions": [{"frame": 10, "swipe": [120, 0]},   // reference-canvas pixels, +y down
 //                {"frame": 12, "press": "Fire1"}, {"frame": 13, "release": "Fire1"},
 //                {"frame": 14, "stick": [0, 1]},
 //                {"frame": 20, "keyDown": "Escape"}, {"frame": 21, "keyUp": "Escape"},
 //                {"frame": 30, "pointerDown": [960, 540], "button": "right", "pointer": 0},
-//                {"frame": 31, "pointerMove": [990, 540]}, {"frame": 32, "pointerUp": [990, 540]}]}
+//                {"frame": 31, "pointerMove": [990, 540]}, {"frame": 32, "pointerUp": [990, 540]},
+//                {"frame": 40, "focusLost": true}]}
 //
 // Pointer positions are screen pixels; "pointer" is 0 for the mouse (default) or 1-9 for a
 // finger; "button" is left (default), right or middle.
@@ -38,6 +40,7 @@ public:
         PointerDown,  ///< platform pointer, screen pixels
         PointerMove,
         PointerUp,
+        FocusLost,  ///< platform: the window lost focus, everything held is let go
     };
     struct Action {
         int64_t frame = 0;
@@ -54,6 +57,10 @@ public:
     static std::optional<InputScript> Parse(std::string_view text, const std::string& fileLabel,
                                             std::string* error);
     static std::optional<InputScript> Load(const std::string& path, std::string* error);
+    /// The script in the file format above, which Parse reads back unchanged.
+    std::string ToJson() const;
+    /// Writes ToJson to a file; false with *error when it cannot be written.
+    bool Save(const std::string& path, std::string* error) const;
 
     /// Adds an action, kept in frame order (after those of the same frame).
     InputScript& Add(Action action);

@@ -36,6 +36,43 @@ bool InputSystem::IsScriptFinished() const {
     return !script_ || nextAction_ >= script_->Actions().size();
 }
 
+void InputSystem::StartRecording() {
+    recording_.emplace();
+    recordFrame_ = 0;
+}
+
+void InputSystem::Record(const Event& e) {
+    InputScript::Action a;
+    a.frame = recordFrame_;
+    a.pointer = e.pointer;
+    a.value = e.position;
+    a.mouseButton = e.button;
+    a.key = e.key;
+    switch (e.kind) {
+        case EventKind::PointerDown:
+            a.kind = InputScript::Kind::PointerDown;
+            break;
+        case EventKind::PointerMove:
+            a.kind = InputScript::Kind::PointerMove;
+            break;
+        case EventKind::PointerUp:
+            a.kind = InputScript::Kind::PointerUp;
+            break;
+        case EventKind::KeyDown:
+            a.kind = InputScript::Kind::KeyDown;
+            break;
+        case EventKind::KeyUp:
+            a.kind = InputScript::Kind::KeyUp;
+            break;
+        case EventKind::FocusLost:
+            a.kind = InputScript::Kind::FocusLost;
+            break;
+        case EventKind::Text:
+            return;  // nothing in the game reads typed text
+    }
+    recording_->Add(std::move(a));
+}
+
 void InputSystem::Queue(const Event& e) {
     if (events_.size() < kMaxQueuedEvents) {
         events_.push_back(e);
@@ -69,6 +106,9 @@ void InputSystem::FocusLost() {
 }
 
 void InputSystem::Apply(const Event& e) {
+    if (recording_) {
+        Record(e);
+    }
     UiSystem* ui = world_.Service<UiSystem>();
     // Only the primary button of a pointer presses UI (a right click never clicks a button).
     const bool presses = e.pointer != kMousePointer || e.button == MouseButton::Left;
@@ -127,6 +167,14 @@ void InputSystem::PlayScriptFrame() {
     for (; nextAction_ < actions.size() && actions[nextAction_].frame <= scriptFrame_;
          ++nextAction_) {
         const InputScript::Action& a = actions[nextAction_];
+        const bool controlsAction =
+            a.kind == InputScript::Kind::Press || a.kind == InputScript::Kind::Release ||
+            a.kind == InputScript::Kind::Swipe || a.kind == InputScript::Kind::Stick;
+        if (recording_ && controlsAction) {  // the others are recorded as they are applied
+            InputScript::Action copy = a;
+            copy.frame = recordFrame_;
+            recording_->Add(std::move(copy));
+        }
         switch (a.kind) {
             case InputScript::Kind::Press:
                 controls_.PressButton(a.button);
@@ -155,6 +203,9 @@ void InputSystem::PlayScriptFrame() {
             case InputScript::Kind::PointerUp:
                 Apply({EventKind::PointerUp, a.pointer, a.value, a.mouseButton});
                 break;
+            case InputScript::Kind::FocusLost:
+                Apply({EventKind::FocusLost});
+                break;
         }
     }
     ++scriptFrame_;
@@ -172,6 +223,9 @@ void InputSystem::OnFrameBegin() {
     text_.clear();
     PlayScriptFrame();
     controls_.ReadKeys(input_);
+    if (recording_) {
+        ++recordFrame_;
+    }
 }
 
 }  // namespace engine

@@ -41,6 +41,13 @@ public:
     int64_t ScriptFrame() const { return scriptFrame_; }
     bool IsScriptFinished() const;
 
+    /// Records every input applied from the next frame on (its frame 0) as a script that
+    /// plays it back: platform events and played script actions alike. Saved with
+    /// InputScript::Save; a replay also needs the same seed and screen size.
+    void StartRecording();
+    /// What has been recorded so far; null when not recording.
+    const InputScript* Recording() const { return recording_ ? &*recording_ : nullptr; }
+
     // ---- InputEvents: queued until the next poll ----
     void PointerDown(int pointerId, Vec2 position, MouseButton button) override;
     void PointerMove(int pointerId, Vec2 position) override;
@@ -69,6 +76,7 @@ private:
     void Queue(const Event& e);
     void Apply(const Event& e);
     void PlayScriptFrame();
+    void Record(const Event& e);
 
     World& world_;
     engine::Input input_;
@@ -78,6 +86,8 @@ private:
     std::optional<InputScript> script_;
     size_t nextAction_ = 0;
     int64_t scriptFrame_ = 0;
+    std::optional<InputScript> recording_;
+    int64_t recordFrame_ = 0;
 };
 
 }  // namespace engine

@@ -15,6 +15,16 @@ namespace engine {
 UiSystem::UiSystem(World& world) : world_(world) {
     world_.SetService<UiSystem>(this);
     hits_.reserve(256);
+    // Canvases that went live before the system existed registered with nobody.
+    std::vector<Canvas*> live;
+    for (GameObject* root : world_.Roots()) {
+        root->GetComponentsInChildren(live);
+    }
+    for (Canvas* canvas : live) {
+        if (canvas->IsLive()) {
+            AddCanvas(*canvas);
+        }
+    }
 }
 
 UiSystem::~UiSystem() {

@@ -3,7 +3,7 @@
 // routes pointer presses to the front-most widget under them (so UI is hit before whatever
 // lies behind it, such as the swipe area) and builds the frame's UI draw list for the
 // renderer. Added to the world as a subsystem; publishes itself as the world service
-// UiSystem (canvases register through it, so add it before loading scenes). Main thread.
+// UiSystem, through which canvases register as they go live. Main thread.
 
 #include <array>
 #include <memory>

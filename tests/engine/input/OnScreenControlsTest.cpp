@@ -1,6 +1,7 @@
 // The on-screen controls as widgets: presses hit UI before the swipe area, the swipe area's
 // drag becomes the swipe axes at the intended scale, and the fire button follows its key.
 
+#include <fmt/core.h>
 #include <gtest/gtest.h>
 
 #include "engine/input/ControlButton.h"
@@ -34,9 +35,9 @@ constexpr const char* kHud = R"({"objects": [
   ]}
 ]})";
 
-class OnScreenControlsTest : public ::testing::Test {
-protected:
-    OnScreenControlsTest() {
+// A 1280x720 world showing the HUD after its first frame.
+struct Hud {
+    Hud() {
         screen.Set(Vec2(1280, 720));
         ui.world->SetService<Screen>(&screen);
         input = &ui.world->AddSystem(std::make_unique<InputSystem>(*ui.world));
@@ -54,6 +55,14 @@ protected:
         input->PointerUp(kMousePointer, to, MouseButton::Left);
         ui.loop->RunFrame();
     }
+    /// What the game reads in a frame, from both sources.
+    std::string Sample() {
+        return fmt::format("{:.3f} {:.3f} {}{}{} {}{} {}", controls().GetAxis("Mouse X"),
+                           platform().GetAxis("Mouse X"), controls().GetButtonDown("Fire1"),
+                           controls().GetButton("Fire1"), controls().GetButtonUp("Fire1"),
+                           platform().GetButtonDown("Fire1"), platform().GetKey(Key::R),
+                           ui.Get<Menu>("Menu").pauses);
+    }
 
     test::UiWorld ui{[](TypeRegistry& t) {
         RegisterInputComponents(t);
@@ -62,6 +71,8 @@ protected:
     Screen screen;
     InputSystem* input = nullptr;
 };
+
+class OnScreenControlsTest : public ::testing::Test, public Hud {};
 
 TEST_F(OnScreenControlsTest, ASwipeAcrossHalfTheScreenTurnsTheViewAbout40Degrees) {
     Drag(Vec2(300, 360), Vec2(940, 360), 8);  // half of 1280 px, to the right
@@ -124,6 +135,41 @@ TEST_F(OnScreenControlsTest, SpacePressesTheFireButtonOnlyWhileItIsShown) {
     input->KeyDown(Key::Space);
     ui.loop->RunFrame();
     EXPECT_FALSE(controls().GetButtonDown("Fire1"));
+}
+
+TEST_F(OnScreenControlsTest, ARecordingReplaysTheSameFrames) {
+    input->StartRecording();
+    input->Play(InputScript().Swipe(1, Vec2(40, 0)).Press(2, "Jump").Release(3, "Jump"));
+    std::vector<std::string> live;
+    const Vec2 fire = ui.CentreOf("HUD/Fire");
+    const Vec2 pause = ui.CentreOf("HUD/Pause");
+    for (int frame = 0; frame < 6; ++frame) {
+        if (frame == 0) {
+            input->PointerDown(kFirstFinger, Vec2(300, 300), MouseButton::Left);
+            input->PointerMove(kFirstFinger, Vec2(340, 310));
+            input->KeyDown(Key::R);
+        } else if (frame == 1) {
+            input->PointerDown(kMousePointer, fire, MouseButton::Left);
+        } else if (frame == 2) {
+            input->PointerUp(kMousePointer, fire, MouseButton::Left);
+            input->PointerDown(kMousePointer, pause, MouseButton::Left);
+            input->PointerUp(kMousePointer, pause, MouseButton::Left);
+        } else if (frame == 4) {
+            input->FocusLost();
+        }
+        ui.loop->RunFrame();
+        live.push_back(Sample());
+    }
+
+    std::string error;
+    const auto replay = InputScript::Parse(input->Recording()->ToJson(), "replay.json", &error);
+    ASSERT_TRUE(replay.has_value()) << error;
+    Hud fresh;
+    fresh.input->Play(*replay);
+    for (int frame = 0; frame < 6; ++frame) {
+        fresh.ui.loop->RunFrame();
+        EXPECT_EQ(fresh.Sample(), live[static_cast<size_t>(frame)]) << "frame " << frame;
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
 #include "tests/engine/ui/UiWorld.h"
 
 namespace engine {
@@ -109,6 +110,18 @@ TEST(UiLayoutTest, TransformScaleGrowsAWidgetAboutItsPivotWithItsChildren) {
     EXPECT_EQ(dot.ScreenBox().max, Vec2(200, 200));
     EXPECT_FLOAT_EQ(dot.ScreenScale(), 2.0f);
     EXPECT_FLOAT_EQ(dot.EffectiveAlpha(), 0.5f) << "alpha passes to children";
+}
+
+TEST(UiLayoutTest, ACanvasLiveBeforeTheSystemExistsIsStillLaidOut) {
+    TypeRegistry types;
+    RegisterUiComponents(types);
+    World world(types, {});
+    GameObject& canvas = world.CreateObject("UI");
+    canvas.AddComponent<Canvas>();
+    UiRect& rect = world.CreateObject("Panel", &canvas.Xform()).AddComponent<UiRect>();
+    UiSystem& ui = world.AddSystem(std::make_unique<UiSystem>(world));
+    ui.UpdateLayout();
+    EXPECT_EQ(rect.ScreenBox().Center(), Vec2(960, 540));
 }
 
 }  // namespace
