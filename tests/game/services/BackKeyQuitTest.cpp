@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "engine/core/Assert.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/store/SettingsStore.h"
@@ -26,22 +27,30 @@ public:
     }
 };
 
+GameUiController& Controller() {
+    GameUiController* controller = GameUiController::instance.Get();
+    SHATTER_ASSERT(controller != nullptr, "the Game scene has a GameUiController");
+    return *controller;
+}
+
 TEST(BackKeyQuit, QuitsAtOnceFromAnyDialogAndKeepsWhatTheSameFrameStored) {
     struct Case {
         const char* label;
-        std::function<void(GameWorld&, GameUiController&)> reach;
+        const char* scene;
+        std::function<void(GameWorld&)> reach;
     };
     const Case cases[] = {
-        {"the menu", [](GameWorld&, GameUiController&) {}},
-        {"the pause dialog (time stopped)", [](GameWorld&, GameUiController& c) { c.Paused(); }},
-        {"the failure dialog",
-         [](GameWorld& g, GameUiController& c) {
-             c.LevelFailed();
+        {"the splash", "Splash", [](GameWorld&) {}},
+        {"the menu", "Game", [](GameWorld&) {}},
+        {"the pause dialog (time stopped)", "Game", [](GameWorld&) { Controller().Paused(); }},
+        {"the failure dialog", "Game",
+         [](GameWorld& g) {
+             Controller().LevelFailed();
              g.Seconds(2.1);
          }},
-        {"the completion dialog",
-         [](GameWorld& g, GameUiController& c) {
-             c.LevelComplete();
+        {"the completion dialog", "Game",
+         [](GameWorld& g) {
+             Controller().LevelComplete();
              g.Seconds(2.1);
          }},
     };
@@ -49,11 +58,9 @@ TEST(BackKeyQuit, QuitsAtOnceFromAnyDialogAndKeepsWhatTheSameFrameStored) {
         SCOPED_TRACE(c.label);
         GameWorld game;
         auto& input = game.World().AddSystem(std::make_unique<engine::InputSystem>(game.World()));
-        ASSERT_TRUE(game.World().Scenes().LoadSceneNow("Game"));
+        ASSERT_TRUE(game.World().Scenes().LoadSceneNow(c.scene));
         game.Frames(1);
-        GameUiController* controller = GameUiController::instance.Get();
-        ASSERT_NE(controller, nullptr);
-        c.reach(game, *controller);
+        c.reach(game);
         game.World().CreateObject("Probe").AddComponent<StoreOnBackKey>();
         game.Frames(1);
         ASSERT_FALSE(game.World().IsQuitRequested());
