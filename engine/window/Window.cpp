@@ -1,6 +1,7 @@
 #include "engine/window/Window.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include <SDL2/SDL.h>
 #include <fmt/format.h>
@@ -37,7 +38,8 @@ std::unique_ptr<Window> Window::Open(const WindowDesc& desc, std::string* error)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
     std::string failures;
-    for (const ContextRequest& request : kContexts) {
+    for (size_t i = 0; i < std::size(kContexts); ++i) {
+        const ContextRequest& request = kContexts[desc.gles ? std::size(kContexts) - 1 - i : i];
         SDL_GL_ResetAttributes();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, request.profile);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, request.major);

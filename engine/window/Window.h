@@ -26,12 +26,13 @@ struct WindowDesc {
     bool fullscreen = false;
     bool vsync = true;
     bool hidden = false;  ///< never shown (tests)
+    bool gles = false;    ///< ask for OpenGL ES 3.0 first, the context a phone gets
 };
 
 class Window {
 public:
-    /// Opens the window with an OpenGL 3.3 core context, or GLES 3.0 where there is none;
-    /// null with *error when neither can be had.
+    /// Opens the window with an OpenGL 3.3 core context, or GLES 3.0 where there is none
+    /// (the other way round with desc.gles); null with *error when neither can be had.
     static std::unique_ptr<Window> Open(const WindowDesc& desc, std::string* error);
     ~Window();
     Window(const Window&) = delete;

@@ -1,0 +1,166 @@
+// The GL renderer drawing for real (Mesa's software GL, no display needed): the demo scene
+// comes out drawn, with its bottles where the camera sees them and UI quads on top; the
+// screenshot file holds what was drawn; the shaders also build as GLES 3.0; a shader that
+// does not compile stops the start with its file and the driver's log.
+
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+
+#include "engine/core/LogCapture.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/UiDrawList.h"
+#include "engine/window/DesktopRuntime.h"
+#include "tests/engine/render/RenderTestWorld.h"
+#include "tests/engine/window/OffscreenVideo.h"
+
+namespace engine {
+namespace {
+
+DesktopDesc HiddenDesktop() {
+    DesktopDesc desc;
+    desc.window.hidden = true;
+    desc.window.vsync = false;
+    desc.assetsDir = SHATTER_ASSETS_DIR;
+    return desc;
+}
+
+/// Mean absolute difference of the RGB channels of two images inside a rectangle.
+double Difference(const Image& a, const Image& b, int x0, int y0, int x1, int y1) {
+    double sum = 0.0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            for (int c = 0; c < 3; ++c) {
+                sum += std::abs(int(a.At(x, y)[c]) - int(b.At(x, y)[c]));
+            }
+        }
+    }
+    return sum / (3.0 * (x1 - x0) * (y1 - y0));
+}
+
+class GlRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override { test::UseOffscreenVideo(); }
+};
+
+TEST_F(GlRendererTest, TheDemoSceneIsDrawnWithItsBottlesAndTheUiOnTop) {
+    const std::filesystem::path shot = std::filesystem::temp_directory_path() /
+                                       ("shatter-demo-" + std::to_string(::getpid()) + ".png");
+    DesktopDesc desc = HiddenDesktop();
+    desc.screenshotPath = shot.string();
+    desc.screenshotFrame = 2;
+    std::string error;
+    std::unique_ptr<DesktopRuntime> desktop = DesktopRuntime::Open(desc, &error);
+    ASSERT_NE(desktop, nullptr) << error;
+
+    test::RenderTestWorld scene;
+    World& world = *scene.world;
+    desktop->AttachWindow(world);
+    desktop->AttachRenderer(world);
+    UiDrawList ui;
+    ui.Add(UiQuad::Rect(Vec2(20, 30), Vec2(100, 60), Color(1, 0, 0, 1)));
+    world.SetService(&ui);
+    {
+        LogCapture log;
+        ASSERT_TRUE(world.Scenes().LoadSceneNow("Demo"));
+        EXPECT_TRUE(log.Texts(LogLevel::Error).empty()) << log.Texts(LogLevel::Error).front();
+    }
+
+    scene.loop->RunFrame();
+    scene.loop->RunFrame();
+    ASSERT_EQ(desktop->ScreenshotResult(), std::optional<bool>(true));
+    Image withBottles;
+    ASSERT_TRUE(desktop->Renderer().ReadPixels(withBottles));
+    ASSERT_EQ(withBottles.Width(), 1280);
+    ASSERT_EQ(withBottles.Height(), 720);
+
+    // The file holds the frame, top row first.
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* decoded = stbi_load(shot.string().c_str(), &w, &h, &channels, 4);
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_EQ(w, 1280);
+    EXPECT_EQ(h, 720);
+    EXPECT_TRUE(std::equal(decoded, decoded + size_t(w) * h * 4, withBottles.Pixels().begin()));
+    stbi_image_free(decoded);
+    std::filesystem::remove(shot);
+
+    // A picture, not a cleared screen.
+    std::set<uint32_t> colours;
+    for (int y = 0; y < 720; y += 4) {
+        for (int x = 0; x < 1280; x += 4) {
+            const uint8_t* p = withBottles.At(x, y);
+            colours.insert(uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]);
+        }
+    }
+    EXPECT_GT(colours.size(), 500u);
+
+    // The UI quad, exactly its colour, in its place (y down from the top).
+    const uint8_t* quad = withBottles.At(70, 60);
+    EXPECT_EQ(int(quad[0]), 255);
+    EXPECT_EQ(int(quad[1]), 0);
+    EXPECT_EQ(int(quad[2]), 0);
+    EXPECT_NE(int(withBottles.At(70, 100)[1]), 0);  // just below it, the scene
+
+    // The bottles are drawn where the camera sees them: hiding them changes that region,
+    // and not the floor in the lower left corner.
+    const RenderFrame::View& view = desktop->Render()->LastFrame().views.at(0);
+    Vec2 lo(1e9f), hi(-1e9f);
+    for (const Transform* bottle : world.Find("Shelf/Bottles")->Xform().Children()) {
+        const Vec4 clip = view.viewProjection * Vec4(bottle->Position() + Vec3(0, 0.1f, 0), 1.0f);
+        const Vec2 px((clip.x / clip.w * 0.5f + 0.5f) * 1280,
+                      (0.5f - clip.y / clip.w * 0.5f) * 720);
+        lo = glm::min(lo, px);
+        hi = glm::max(hi, px);
+    }
+    ASSERT_GT(hi.x - lo.x, 400.0f);
+    world.Find("Shelf/Bottles")->SetActive(false);
+    scene.loop->RunFrame();
+    Image withoutBottles;
+    ASSERT_TRUE(desktop->Renderer().ReadPixels(withoutBottles));
+    EXPECT_GT(Difference(withBottles, withoutBottles, int(lo.x), int(lo.y), int(hi.x), int(hi.y)),
+              4.0);
+    EXPECT_LT(Difference(withBottles, withoutBottles, 0, 680, 60, 720), 1.0);
+}
+
+TEST_F(GlRendererTest, TheShadersAlsoBuildAsGles3) {
+    WindowDesc desc;
+    desc.hidden = true;
+    desc.gles = true;
+    std::string error;
+    std::unique_ptr<Window> window = Window::Open(desc, &error);
+    ASSERT_NE(window, nullptr) << error;
+    GlRendererDesc rendererDesc;
+    rendererDesc.shaderDir = std::filesystem::path(SHATTER_ASSETS_DIR) / "shaders";
+    std::unique_ptr<GlRenderer> renderer = GlRenderer::Create(rendererDesc, &error);
+    ASSERT_NE(renderer, nullptr) << error;
+    EXPECT_TRUE(renderer->IsEs());
+}
+
+TEST_F(GlRendererTest, AShaderThatDoesNotCompileStopsTheStartWithItsLog) {
+    const std::filesystem::path assets = std::filesystem::temp_directory_path() /
+                                         ("shatter-badshader-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(assets / "shaders");
+    for (const auto& entry : std::filesystem::directory_iterator(
+             std::filesystem::path(SHATTER_ASSETS_DIR) / "shaders")) {
+        std::filesystem::copy(entry.path(), assets / "shaders" / entry.path().filename());
+    }
+    std::ofstream(assets / "shaders" / "lit.frag", std::ios::app) << "\nthis is not glsl;\n";
+
+    DesktopDesc desc = HiddenDesktop();
+    desc.assetsDir = assets;
+    LogCapture log;
+    std::string error;
+    EXPECT_EQ(DesktopRuntime::Open(desc, &error), nullptr);
+    EXPECT_NE(error.find("lit.frag: shader does not compile"), std::string::npos) << error;
+    EXPECT_NE(error.find("error"), std::string::npos) << "the driver's log: " << error;
+    EXPECT_EQ(log.Count("lit.frag: shader does not compile"), 1);
+    std::filesystem::remove_all(assets);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,130 @@
+// Every mesh recipe builds a sound mesh (faces wound outwards, normals agreeing with them,
+// indices in range); bad recipe data is refused with a reason; equal requests share a mesh.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshLibrary.h"
+#include "engine/render/MeshRecipes.h"
+
+namespace engine {
+namespace {
+
+/// Six times the signed volume the triangles enclose: positive when they face outwards.
+float SignedVolume6(const Mesh& mesh) {
+    float volume = 0.0f;
+    const auto& v = mesh.Vertices();
+    const auto& i = mesh.Indices();
+    for (size_t t = 0; t < i.size(); t += 3) {
+        volume +=
+            glm::dot(v[i[t]].position, glm::cross(v[i[t + 1]].position, v[i[t + 2]].position));
+    }
+    return volume;
+}
+
+TEST(MeshRecipesTest, EveryRecipeBuildsAMeshFacingOutwards) {
+    const std::vector<float> profile = {0.0f, 0.0f, 0.3f, 0.0f, 0.3f, 0.5f, 0.0f, 0.5f};
+    for (std::string_view name : MeshRecipes::Names()) {
+        SCOPED_TRACE(std::string(name));
+        std::string error;
+        const std::span<const float> params =
+            name == "lathe" ? std::span<const float>(profile) : std::span<const float>();
+        const std::optional<Mesh> mesh = MeshRecipes::Build(name, params, &error);
+        ASSERT_TRUE(mesh.has_value()) << error;
+        ASSERT_GT(mesh->TriangleCount(), 0u);
+        const auto& vertices = mesh->Vertices();
+        const auto& indices = mesh->Indices();
+        for (uint32_t index : indices) {
+            ASSERT_LT(index, vertices.size());
+        }
+        for (const MeshVertex& v : vertices) {
+            ASSERT_NEAR(glm::length(v.normal), 1.0f, 1e-3f);
+        }
+        // Each face's own normal (from its winding) and its corners' normals agree.
+        for (size_t t = 0; t < indices.size(); t += 3) {
+            const Vec3 a = vertices[indices[t]].position;
+            const Vec3 b = vertices[indices[t + 1]].position;
+            const Vec3 c = vertices[indices[t + 2]].position;
+            const Vec3 face = glm::cross(b - a, c - a);
+            if (glm::length(face) < 1e-9f) {
+                continue;  // the pole of a lathe
+            }
+            for (int k = 0; k < 3; ++k) {
+                ASSERT_GT(glm::dot(face, vertices[indices[t + k]].normal), 0.0f)
+                    << "triangle " << t / 3 << " corner " << k;
+            }
+        }
+        if (name != "plane") {
+            EXPECT_GT(SignedVolume6(*mesh), 0.0f) << "faces wound inwards";
+        }
+        EXPECT_GT(mesh->BoundsRadius(), 0.0f);
+    }
+}
+
+TEST(MeshRecipesTest, BottlesStandOnTheirOriginAtRealSize) {
+    struct Case {
+        const char* name;
+        float minHeight;
+        float maxHeight;
+    };
+    const Case cases[] = {{"bottle_wine", 0.28f, 0.32f},
+                          {"bottle_beer", 0.21f, 0.25f},
+                          {"bottle_soda", 0.23f, 0.27f},
+                          {"bottle_round", 0.17f, 0.21f},
+                          {"jar", 0.12f, 0.16f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        const std::optional<Mesh> mesh = MeshRecipes::Build(c.name, {}, &error);
+        ASSERT_TRUE(mesh.has_value()) << error;
+        EXPECT_NEAR(mesh->BoundsMin().y, 0.0f, 1e-6f);
+        EXPECT_GE(mesh->BoundsMax().y, c.minHeight);
+        EXPECT_LE(mesh->BoundsMax().y, c.maxHeight);
+        EXPECT_EQ(mesh->Positions().size(), mesh->Vertices().size());
+    }
+}
+
+TEST(MeshRecipesTest, BadRecipeDataIsRefusedWithAReason) {
+    struct Case {
+        const char* name;
+        std::vector<float> params;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"bottle_whine", {}, "unknown mesh recipe \"bottle_whine\""},
+        {"box", {1.0f}, "at most 0 parameters"},
+        {"cylinder", {2.0f}, "segments"},
+        {"cylinder", {1e9f}, "must lie in 3..128"},
+        {"rounded_box", {1, 1, -1}, "sizeZ"},
+        {"tube", {0.6f}, "innerRadius"},
+        {"lathe", {0.1f, 0.0f, 0.2f}, "pairs"},
+        {"lathe", {0.1f, 0.0f, 1e6f, 1.0f}, "within"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_FALSE(MeshRecipes::Build(c.name, c.params, &error).has_value());
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+}
+
+TEST(MeshRecipesTest, EqualRequestsShareOneMesh) {
+    MeshLibrary library;
+    std::string error;
+    const auto plain = library.Get("cylinder", {}, &error);
+    const std::vector<float> defaults = {24.0f};
+    const auto spelledOut = library.Get("cylinder", defaults, &error);
+    const std::vector<float> finer = {48.0f};
+    const auto other = library.Get("cylinder", finer, &error);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain, spelledOut);
+    EXPECT_NE(plain, other);
+    EXPECT_EQ(library.Count(), 2u);
+    EXPECT_EQ(library.Get("nothing", {}, &error), nullptr);
+}
+
+}  // namespace
+}  // namespace engine
