@@ -33,6 +33,14 @@ const void* Offset(size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
 }
 
+/// Fills the buffer bound to target with data drawn once. The old store is dropped first
+/// (no data given), so the driver hands out fresh memory instead of waiting for draws that
+/// still read the old contents.
+void StreamTo(GLenum target, const void* data, size_t bytes) {
+    glBufferData(target, static_cast<GLsizeiptr>(bytes), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
 }  // namespace
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(const GlRendererDesc& desc, std::string* error) {
@@ -264,10 +272,7 @@ GLuint GlRenderer::UiTexture(const UiDrawList& list, UiTextureId id) {
 
 void GlRenderer::UploadInstances(const std::vector<Mat4>& instances) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    // Specifying the store anew each time lets the driver hand out fresh memory rather than
-    // wait for draws still reading the previous contents.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Mat4)),
-                 instances.data(), GL_STREAM_DRAW);
+    StreamTo(GL_ARRAY_BUFFER, instances.data(), instances.size() * sizeof(Mat4));
 }
 
 void GlRenderer::BindInstances(uint32_t firstInstance) {
@@ -414,9 +419,8 @@ void GlRenderer::DrawUi(const RenderFrame& frame) {
     const size_t quads = frame.ui->Quads().size();
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(uiBatcher_.Vertices().size() * sizeof(UiBatcher::Vertex)),
-                 uiBatcher_.Vertices().data(), GL_STREAM_DRAW);
+    StreamTo(GL_ARRAY_BUFFER, uiBatcher_.Vertices().data(),
+             uiBatcher_.Vertices().size() * sizeof(UiBatcher::Vertex));
     if (quads > uiIndexQuads_) {
         uiIndexQuads_ = std::max(quads, uiIndexQuads_ * 2);
         uiIndices_.clear();

@@ -1,0 +1,91 @@
+// The renderer's CPU cost per frame on the demo scene (40 glass bottles, the shelf, the gun):
+// gathering and planning alone (the null backend, as headless runs draw), and the whole GL
+// submission on an offscreen context. Counters give the frame's draw calls and instances.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+
+#include "bench/AllocationCounter.h"
+#include "engine/app/FrameLoop.h"
+#include "engine/render/GlApi.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/World.h"
+#include "engine/time/FixedClock.h"
+#include "engine/window/DesktopRuntime.h"
+
+namespace {
+
+void Report(benchmark::State& state, const engine::RenderStats& stats) {
+    state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["instances"] = stats.instances;
+}
+
+// Gather and plan: what the render system does on the CPU before any GL call.
+void BM_RenderPlanDemo(benchmark::State& state) {
+    engine::TypeRegistry types;
+    engine::RegisterRenderComponents(types);
+    engine::World world(types, {SHATTER_ASSETS_DIR});
+    engine::NullRenderer renderer;
+    auto& render = world.AddSystem(std::make_unique<engine::RenderSystem>(world, renderer));
+    world.Scenes().LoadSceneNow("Demo");
+    engine::FixedClock clock;
+    engine::FrameLoop loop(world, clock);
+    for (int i = 0; i < 3; ++i) {
+        loop.RunFrame();
+    }
+    const uint64_t allocationsBefore = bench::AllocationCount();
+    for (auto _ : state) {
+        render.OnRender();
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(bench::AllocationCount() - allocationsBefore) /
+        static_cast<double>(state.iterations());
+    Report(state, renderer.Stats());
+}
+BENCHMARK(BM_RenderPlanDemo)->Unit(benchmark::kMicrosecond);
+
+// The GL renderer issuing the gathered demo frame, timed up to its last call returning (the
+// GPU's own work is left out: the pipeline is drained between frames, untimed). On Mesa's
+// software renderer the driver's vertex processing runs inside these calls, so this is an
+// upper bound of what a GPU driver costs.
+void BM_RenderSubmitDemoGl(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    engine::DesktopDesc desc;
+    desc.window.hidden = true;
+    desc.window.vsync = false;
+    desc.assetsDir = SHATTER_ASSETS_DIR;
+    std::string error;
+    auto desktop = engine::DesktopRuntime::Open(desc, &error);
+    if (!desktop) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    engine::TypeRegistry types;
+    engine::RegisterRenderComponents(types);
+    engine::World world(types, {SHATTER_ASSETS_DIR});
+    desktop->AttachWindow(world);
+    desktop->AttachRenderer(world);
+    world.Scenes().LoadSceneNow("Demo");
+    engine::FixedClock clock;
+    engine::FrameLoop loop(world, clock);
+    for (int i = 0; i < 5; ++i) {
+        loop.RunFrame();  // uploads and shader variants out of the way
+    }
+    const engine::RenderFrame& frame = desktop->Render()->LastFrame();
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        desktop->Renderer().Render(frame);
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        glFinish();
+    }
+    Report(state, desktop->Renderer().Stats());
+}
+BENCHMARK(BM_RenderSubmitDemoGl)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
