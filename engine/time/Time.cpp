@@ -14,7 +14,8 @@ int Time::BeginFrame(double unscaledDelta) {
     deltaTime_ = static_cast<float>(scaled);
     gameTime_ += scaled;
 
-    recentDeltas_[static_cast<size_t>(frameCount_ % kSmoothFrames)] = deltaTime_;
+    // Slots fill from 0, so the average over the first recentCount_ slots holds only real frames.
+    recentDeltas_[static_cast<size_t>((frameCount_ - 1) % kSmoothFrames)] = deltaTime_;
     recentCount_ = std::min(recentCount_ + 1, kSmoothFrames);
     float sum = 0.0f;
     for (int i = 0; i < recentCount_; ++i) {

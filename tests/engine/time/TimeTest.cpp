@@ -35,6 +35,7 @@ TEST(Time, FixedStepsFollowScaledTimeWithClampedCatchUp) {
 TEST(Time, ScaleZeroStopsGameTimeButNotRealTime) {
     Time time;
     time.BeginFrame(0.1);
+    EXPECT_FLOAT_EQ(time.SmoothDeltaTime(), 0.1f) << "the first frame averages itself";
     time.SetTimeScale(0.0f);
     time.BeginFrame(0.1);
     EXPECT_EQ(time.DeltaTime(), 0.0f);
