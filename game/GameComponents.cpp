@@ -13,6 +13,7 @@
 #include "game/services/InAppReviewManager.h"
 #include "game/state/Constants.h"
 #include "game/state/GamePreferances.h"
+#include "game/weapons/SmoothMouseLook.h"
 #include "game/world/BottleExplosion.h"
 #include "game/world/RewardAnim.h"
 
@@ -33,6 +34,7 @@ void RegisterGameComponents(engine::TypeRegistry& types) {
     types.Register<AdsManager>();
     types.Register<FireBaseManager>();
     types.Register<InAppReviewManager>();
+    types.Register<SmoothMouseLook>();
 }
 
 }  // namespace game
