@@ -5,17 +5,16 @@
 
 namespace engine {
 
-void AnimationChannels::Bind(GameObject& root, const std::vector<AnimationClip>& clips,
-                             std::string_view who) {
+void AnimationChannels::Bind(GameObject& root, const std::vector<AnimationClip>& clips) {
     channels_.clear();
     trackChannels_.assign(clips.size(), {});
+    reported_.assign(clips.size(), false);
+    root_.Reset(&root);
     for (size_t c = 0; c < clips.size(); ++c) {
         for (const AnimationClip::Track& track : clips[c].tracks) {
             Transform* target =
                 track.target.empty() ? &root.Xform() : root.Xform().Find(track.target);
             if (!target) {
-                Log::ErrorF("{}: clip \"{}\" animates \"{}\", which is not a child of \"{}\"", who,
-                            clips[c].name, track.target, root.Path());
                 trackChannels_[c].push_back(-1);
                 continue;
             }
@@ -40,6 +39,21 @@ void AnimationChannels::Bind(GameObject& root, const std::vector<AnimationClip>&
                 channels_.push_back(channel);
             }
             trackChannels_[c].push_back(found);
+        }
+    }
+}
+
+void AnimationChannels::ReportMissing(int clipIndex, const AnimationClip& clip,
+                                      std::string_view who, std::string_view file) {
+    if (reported_[clipIndex] || !root_) {
+        return;
+    }
+    reported_[clipIndex] = true;
+    const std::vector<int>& map = trackChannels_[clipIndex];
+    for (size_t t = 0; t < clip.tracks.size(); ++t) {
+        if (map[t] < 0) {
+            Log::ErrorF("{} on \"{}\" ({}): clip \"{}\" animates \"{}\", which is not below it",
+                        who, root_->Path(), file, clip.name, clip.tracks[t].target);
         }
     }
 }

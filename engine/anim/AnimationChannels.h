@@ -19,9 +19,14 @@ class GameObject;
 class AnimationChannels {
 public:
     /// Binds every track of `clips` to the transform it names below `root` and takes the rest
-    /// pose from the transforms as they are now. A target that does not exist is logged once
-    /// (naming `who`, the clip and the target) and its tracks are ignored.
-    void Bind(GameObject& root, const std::vector<AnimationClip>& clips, std::string_view who);
+    /// pose from the transforms as they are now. Tracks whose target does not exist are
+    /// ignored; ReportMissing tells of them.
+    void Bind(GameObject& root, const std::vector<AnimationClip>& clips);
+    /// Logs, once per clip, each target of clip number `clipIndex` that was not found, naming
+    /// the player (`who` on the bound object, from `file`), the clip and the target. Players
+    /// call it for the clips they come to play.
+    void ReportMissing(int clipIndex, const AnimationClip& clip, std::string_view who,
+                       std::string_view file);
 
     /// Starts a pose: every channel at its rest value, none blended yet.
     void BeginPose();
@@ -31,8 +36,6 @@ public:
     /// Writes the pose: every channel (rest values included) when writeRest, else only the
     /// channels blended since BeginPose.
     void Apply(bool writeRest);
-
-    size_t ChannelCount() const { return channels_.size(); }
 
 private:
     struct Channel {
@@ -47,6 +50,8 @@ private:
 
     std::vector<Channel> channels_;
     std::vector<std::vector<int>> trackChannels_;  // [clip][track] -> channel, -1 unbound
+    std::vector<bool> reported_;                   // [clip]: missing targets told of
+    WeakRef<GameObject> root_;
 };
 
 }  // namespace engine

@@ -40,8 +40,11 @@ void Animator::OnCreate() {
         layers_[i].weight = i == 0 ? 1.0f : def.weight;
         layers_[i].state = def.states.empty() ? -1 : def.defaultState;
     }
-    channels_.Bind(Owner(), controller_->clips,
-                   fmt::format("Animator on \"{}\" ({})", Owner().Path(), controller_->file));
+    channels_.Bind(Owner(), controller_->clips);
+    for (size_t c = 0; c < controller_->clips.size(); ++c) {
+        channels_.ReportMissing(static_cast<int>(c), controller_->clips[c], "Animator",
+                                controller_->file);
+    }
 }
 
 void Animator::OnEnable() {

@@ -28,8 +28,7 @@ void ClipPlayer::OnCreate() {
     }
     clips_ = system->Controller(animation, Owner().Path());
     if (clips_) {
-        channels_.Bind(Owner(), clips_->clips,
-                       fmt::format("ClipPlayer on \"{}\" ({})", Owner().Path(), clips_->file));
+        channels_.Bind(Owner(), clips_->clips);
     }
 }
 
@@ -63,6 +62,7 @@ void ClipPlayer::PlayClip(std::string_view name) {
         }
         return;
     }
+    channels_.ReportMissing(index, clips_->clips[index], "ClipPlayer", clips_->file);
     playing_ = index;
     cursor_.Start(0.0f);
 }

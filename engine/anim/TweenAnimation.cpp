@@ -6,7 +6,7 @@
 namespace engine {
 
 void TweenAnimation::Reflect(TypeBuilder<TweenAnimation>& t) {
-    t.Field("type", &TweenAnimation::type);
+    t.Field("kind", &TweenAnimation::kind);
     t.Field("to", &TweenAnimation::to);
     t.Field("relative", &TweenAnimation::relative);
     t.Field("duration", &TweenAnimation::duration);
@@ -49,17 +49,17 @@ void TweenAnimation::OnStart() {
             "Yoyo; Restart used",
             Owner().Path(), loopType);
     }
-    if (type == "Move") {
+    if (kind == "Move") {
         tween_ = tweens->MoveLocal(Xform(), to, std::move(desc));
-    } else if (type == "Rotate") {
+    } else if (kind == "Rotate") {
         tween_ = tweens->RotateLocal(Xform(), to, std::move(desc));
-    } else if (type == "Scale") {
+    } else if (kind == "Scale") {
         tween_ = tweens->ScaleLocal(Xform(), to, std::move(desc));
     } else {
         Log::ErrorF(
-            "TweenAnimation on \"{}\": field \"type\": \"{}\" is not Move, Rotate or "
+            "TweenAnimation on \"{}\": field \"kind\": \"{}\" is not Move, Rotate or "
             "Scale; no tween",
-            Owner().Path(), type);
+            Owner().Path(), kind);
     }
 }
 

@@ -16,7 +16,7 @@ class TweenAnimation final : public Component {
 public:
     static constexpr const char* kTypeName = "TweenAnimation";
 
-    std::string type = "Move";  ///< "Move", "Rotate" (Euler degrees) or "Scale", all local
+    std::string kind = "Move";  ///< "Move", "Rotate" (Euler degrees) or "Scale", all local
     Vec3 to{0.0f};              ///< end value, or offset when relative
     bool relative = false;
     float duration = 1.0f;             ///< seconds of game time per pass

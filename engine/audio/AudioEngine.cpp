@@ -37,28 +37,31 @@ void AudioEngine::SetMasterVolume(float volume) {
     backend_->SetMasterVolume(masterVolume_);
 }
 
-bool AudioEngine::PlayClipAtPoint(std::string_view clip, Vec3 point, float volume) {
+bool AudioEngine::PlayClipAtPoint(std::string_view clip, Vec3 point, float volume, float pitch) {
+    Voice shape;
+    shape.kind = PlayKind::AtPoint;
     VoiceParams params;
     params.volume = volume;
+    params.pitch = pitch;
     params.spatial = true;
     params.position = point;
-    return StartVoice(clip, PlayKind::AtPoint, nullptr, params, 1.0f, {}).slot >= 0;
+    return StartVoice(clip, shape, params, {}).slot >= 0;
 }
 
 AudioEngine::VoiceHandle AudioEngine::PlayForSource(AudioSource& source, std::string_view clip,
-                                                    PlayKind kind, float volumeScale) {
-    Voice probe;
-    probe.kind = kind;
-    probe.owner.Reset(&source);
-    probe.hasOwner = true;
-    probe.volumeScale = volumeScale;
-    return StartVoice(clip, kind, &source, CurrentParams(probe), volumeScale,
-                      source.Owner().Name());
+                                                    PlayKind kind, float volumeScale,
+                                                    float pitchScale) {
+    Voice shape;
+    shape.kind = kind;
+    shape.owner.Reset(&source);
+    shape.hasOwner = true;
+    shape.volumeScale = volumeScale;
+    shape.pitchScale = pitchScale;
+    return StartVoice(clip, shape, CurrentParams(shape), source.Owner().Name());
 }
 
-AudioEngine::VoiceHandle AudioEngine::StartVoice(std::string_view clip, PlayKind kind,
-                                                 AudioSource* owner, const VoiceParams& params,
-                                                 float volumeScale, std::string_view who) {
+AudioEngine::VoiceHandle AudioEngine::StartVoice(std::string_view clip, const Voice& shape,
+                                                 const VoiceParams& params, std::string_view who) {
     const std::string* name = clips_->StableName(clip);
     if (!name) {
         if (std::find(reportedUnknown_.begin(), reportedUnknown_.end(), clip) ==
@@ -71,14 +74,12 @@ AudioEngine::VoiceHandle AudioEngine::StartVoice(std::string_view clip, PlayKind
     }
     const int slot = FreeSlot();
     Voice& v = voices_[slot];
-    v.generation++;
+    const uint32_t generation = v.generation + 1;
+    v = shape;
+    v.generation = generation;
     v.active = true;
     v.clip = clips_->Find(*name);
     v.waitingFor = v.clip ? nullptr : name;
-    v.kind = kind;
-    v.owner.Reset(owner);
-    v.hasOwner = owner != nullptr;
-    v.volumeScale = volumeScale;
     v.params = params;
     v.order = nextOrder_++;
     if (v.clip) {
@@ -165,7 +166,7 @@ VoiceParams AudioEngine::CurrentParams(const Voice& voice) const {
         return params;
     }
     params.volume = source->volume * voice.volumeScale;
-    params.pitch = source->pitch;
+    params.pitch = source->pitch * voice.pitchScale;
     params.loop = voice.kind == PlayKind::Source && source->loop;
     params.spatial = source->spatial;
     params.position = source->Xform().Position();

@@ -50,13 +50,15 @@ public:
     float MasterVolume() const { return masterVolume_; }
 
     /// Plays a clip once at a world point, on no source. False when no such clip exists.
-    bool PlayClipAtPoint(std::string_view clip, Vec3 point, float volume = 1.0f);
+    bool PlayClipAtPoint(std::string_view clip, Vec3 point, float volume = 1.0f,
+                         float pitch = 1.0f);
 
     /// Starts a voice for an AudioSource: its own clip (kind Source) or a one-shot. Volume,
-    /// pitch, looping and position follow the source's fields every frame while it lives.
-    /// An empty handle when the clip does not exist (logged once per name).
+    /// pitch, looping and position follow the source's fields every frame while it lives,
+    /// times volumeScale and pitchScale. An empty handle when the clip does not exist (logged
+    /// once per name).
     VoiceHandle PlayForSource(AudioSource& source, std::string_view clip, PlayKind kind,
-                              float volumeScale = 1.0f);
+                              float volumeScale = 1.0f, float pitchScale = 1.0f);
     void Stop(VoiceHandle voice);
     /// Stops every voice of the source (its clip and its one-shots).
     void StopAllOf(const AudioSource& source);
@@ -86,13 +88,15 @@ private:
         WeakRef<AudioSource> owner;
         bool hasOwner = false;
         float volumeScale = 1.0f;
+        float pitchScale = 1.0f;
         VoiceParams params;
         uint64_t order = 0;  // start order, for choosing a voice to take over
     };
 
     int FreeSlot();
-    VoiceHandle StartVoice(std::string_view clip, PlayKind kind, AudioSource* owner,
-                           const VoiceParams& params, float volumeScale, std::string_view who);
+    /// `shape` carries the owner and the scales; params are what the voice starts with.
+    VoiceHandle StartVoice(std::string_view clip, const Voice& shape, const VoiceParams& params,
+                           std::string_view who);
     void Begin(int slot);
     /// The params a voice should have now (from its source, when it has one).
     VoiceParams CurrentParams(const Voice& voice) const;

@@ -48,9 +48,9 @@ void AudioSource::Stop() {
     voice_ = {};
 }
 
-void AudioSource::PlayOneShot(std::string_view clipName, float volumeScale) {
+void AudioSource::PlayOneShot(std::string_view clipName, float volumeScale, float pitchScale) {
     if (AudioEngine* engine = Engine()) {
-        engine->PlayForSource(*this, clipName, PlayKind::OneShot, volumeScale);
+        engine->PlayForSource(*this, clipName, PlayKind::OneShot, volumeScale, pitchScale);
     }
 }
 

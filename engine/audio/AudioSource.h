@@ -29,8 +29,10 @@ public:
     void Play();
     /// Stops the own clip and every one-shot of this source.
     void Stop();
-    /// Plays a clip once, overlapping whatever the source plays; volumeScale multiplies volume.
-    void PlayOneShot(std::string_view clipName, float volumeScale = 1.0f);
+    /// Plays a clip once, overlapping whatever the source plays; volumeScale and pitchScale
+    /// multiply the source's volume and pitch for this play only (a breaking bottle varies
+    /// its pitch a little so no two sound alike).
+    void PlayOneShot(std::string_view clipName, float volumeScale = 1.0f, float pitchScale = 1.0f);
     /// The own clip is playing.
     bool IsPlaying() const;
 

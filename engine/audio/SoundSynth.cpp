@@ -192,7 +192,7 @@ std::shared_ptr<const AudioClip> SoundSynth::Render(const SoundRecipe& recipe) {
             x *= scale;
         }
     }
-    return std::make_shared<const AudioClip>(recipe.name, std::move(mix), recipe.loop);
+    return std::make_shared<const AudioClip>(recipe.name, std::move(mix));
 }
 
 }  // namespace engine

@@ -57,7 +57,6 @@ bool ContentReader::ExpectObject(std::string_view what) {
     if (object_.is_object()) {
         return true;
     }
-    ++errors_;
     Log::ErrorF("{}: {} must be an object, got {}", where_, what, Shown(object_));
     return false;
 }
@@ -75,7 +74,6 @@ bool ContentReader::Has(std::string_view key) const {
 }
 
 void ContentReader::Error(std::string_view key, std::string_view problem) {
-    ++errors_;
     Log::ErrorF("{}: field \"{}{}\": {}", where_, prefix_, key, problem);
 }
 

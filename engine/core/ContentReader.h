@@ -46,16 +46,12 @@ public:
     /// A reader for a nested object, reporting under the same item with a longer prefix.
     ContentReader Nested(const nlohmann::json& object, std::string fieldPrefix) const;
 
-    const std::string& Where() const { return where_; }
-    int ErrorCount() const { return errors_; }
-
 private:
     const nlohmann::json* Find(std::string_view key) const;
 
     const nlohmann::json& object_;
     std::string where_;
     std::string prefix_;
-    int errors_ = 0;
 };
 
 /// True for a name that can be used as one plain file name (no separators, not "." or "..",

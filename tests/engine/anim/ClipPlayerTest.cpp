@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/ClipPlayer.h"
+#include "engine/core/LogCapture.h"
 #include "tests/engine/anim/AnimTestWorld.h"
 
 namespace engine::test {
@@ -51,6 +52,20 @@ TEST(ClipPlayer, StopLeavesTheObjectWhereTheClipHadTakenIt) {
     EXPECT_FALSE(player.IsPlaying());
     EXPECT_NEAR(glm::dot(top.LocalRotation(), held), 1.0f, 1e-5f);
     EXPECT_NEAR(top.LocalEulerAngles().y, 90.0f, 2.0f);
+}
+
+TEST(ClipPlayer, MissingTargetIsReportedOnceWhenItsClipFirstPlays) {
+    AnimTestWorld t;
+    t.WriteController("Props", kProps);
+    LogCapture log;
+    ClipPlayer& player = t.Make<ClipPlayer>("Coin", {}, [](ClipPlayer& p) {
+        p.animation = "Props";
+        p.clip = "Rise";  // the file's Spin needs a "Top" that this coin does not have
+    });
+    EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
+    player.PlayClip("Spin");
+    player.PlayClip("Spin");
+    EXPECT_EQ(log.Count("ClipPlayer on \"Coin\" (Props.json): clip \"Spin\" animates \"Top\""), 1);
 }
 
 }  // namespace

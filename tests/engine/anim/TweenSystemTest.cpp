@@ -139,7 +139,7 @@ TEST_F(TweenTest, TweenOfADestroyedObjectEndsQuietly) {
 TEST(TweenAnimation, WaitsForPlayUnlessItPlaysByItself) {
     AnimTestWorld t;
     TweenAnimation& pulse = t.Make<TweenAnimation>("Slider", {}, [](TweenAnimation& a) {
-        a.type = "Scale";
+        a.kind = "Scale";
         a.to = {1.2f, 1.2f, 1.2f};
         a.duration = 0.5f;
         a.loops = -1;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/FrameLoop.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSetup.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/LogCapture.h"
@@ -53,7 +54,7 @@ TEST_F(AudioEngineTest, OneShotsOverlapOnOneSource) {
     ASSERT_NE(audio.Recorder(), nullptr);
     AudioSource& sounds = Source("SoundManager");
     sounds.PlayOneShot("UIClick");
-    sounds.PlayOneShot("UIClick", 0.5f);
+    sounds.PlayOneShot("UIClick", 0.5f, 1.2f);
     loop.RunFrame();
     ASSERT_EQ(Played().size(), 2u);
     for (const PlayRecord& r : Played()) {
@@ -63,6 +64,7 @@ TEST_F(AudioEngineTest, OneShotsOverlapOnOneSource) {
         EXPECT_FALSE(r.spatial);
     }
     EXPECT_FLOAT_EQ(Played()[1].volume, 0.5f);
+    EXPECT_FLOAT_EQ(Played()[1].pitch, 1.2f);
     EXPECT_FALSE(sounds.IsPlaying());  // one-shots are not the source's own clip
 }
 
@@ -133,6 +135,18 @@ TEST_F(AudioEngineTest, MusicRenderedInTheBackgroundStartsWhenReady) {
     EXPECT_EQ(Played().back().clip, "MenuMusic");
     EXPECT_TRUE(Played().back().loop);
     EXPECT_TRUE(music.IsPlaying());
+}
+
+TEST_F(AudioEngineTest, ListenerFollowsTheCameraThatCarriesIt) {
+    GameObject& camera = world.CreateObject("Camera");
+    camera.AddComponent<AudioListener>();
+    camera.Xform().SetPosition({0, 1.6f, 4});
+    loop.RunFrame();
+    EXPECT_EQ(audio.Recorder()->ListenerPosition(), Vec3(0, 1.6f, 4));
+    camera.SetActive(false);
+    camera.Xform().SetPosition({9, 9, 9});
+    loop.RunFrame();
+    EXPECT_EQ(audio.Recorder()->ListenerPosition(), Vec3(0, 1.6f, 4));
 }
 
 TEST_F(AudioEngineTest, UnknownClipIsReportedOncePlaysNothing) {
