@@ -86,7 +86,10 @@ int RunGame(const AppOptions& options) {
     }
     world.SetService(&store);
     world.AddSystem(std::make_unique<SignalWatcher>(world));
-    world.AddSystem(std::make_unique<engine::UiSystem>(world));
+    auto& ui = world.AddSystem(std::make_unique<engine::UiSystem>(world));
+    if (desktop) {
+        ui.EnableDrawing();  // headless runs lay out and route pointers but paint nothing
+    }
     world.AddSystem(std::make_unique<engine::SettingsStoreSystem>(store));
     if (desktop) {
         desktop->AttachRenderer(world);

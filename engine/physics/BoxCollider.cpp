@@ -17,14 +17,14 @@ void BoxCollider::SetSize(Vec3 size) {
     ShapeChanged();
 }
 
-std::unique_ptr<btConvexShape> BoxCollider::MakeShape(Vec3 scale) {
+std::shared_ptr<btConvexShape> BoxCollider::MakeShape(Vec3 scale) {
     static constexpr const char* kAxes[] = {"size.x", "size.y", "size.z"};
     Vec3 half;
     for (int axis = 0; axis < 3; ++axis) {
         size_[axis] = physics::PositiveExtent(kTypeName, Owner(), kAxes[axis], size_[axis]);
         half[axis] = std::max(0.5f * size_[axis] * scale[axis], 0.5f * physics::kMinExtent);
     }
-    return std::make_unique<btBoxShape>(physics::ToBt(half));
+    return std::make_shared<btBoxShape>(physics::ToBt(half));
 }
 
 }  // namespace engine

@@ -17,7 +17,7 @@ public:
     void SetSize(Vec3 size);
 
 protected:
-    std::unique_ptr<btConvexShape> MakeShape(Vec3 scale) override;
+    std::shared_ptr<btConvexShape> MakeShape(Vec3 scale) override;
 
 private:
     Vec3 size_{1.0f};

@@ -29,7 +29,7 @@ void CapsuleCollider::SetDirection(int axis) {
     ShapeChanged();
 }
 
-std::unique_ptr<btConvexShape> CapsuleCollider::MakeShape(Vec3 scale) {
+std::shared_ptr<btConvexShape> CapsuleCollider::MakeShape(Vec3 scale) {
     if (direction_ < 0 || direction_ > 2) {
         physics::ReportContent(kTypeName, Owner(), "direction", "{} is not 0, 1 or 2; using 1 (Y)",
                                direction_);
@@ -44,11 +44,11 @@ std::unique_ptr<btConvexShape> CapsuleCollider::MakeShape(Vec3 scale) {
     const float straight = std::max(height_ * scale[along] - 2.0f * radius, 0.0f);
     switch (along) {
         case 0:
-            return std::make_unique<btCapsuleShapeX>(radius, straight);
+            return std::make_shared<btCapsuleShapeX>(radius, straight);
         case 2:
-            return std::make_unique<btCapsuleShapeZ>(radius, straight);
+            return std::make_shared<btCapsuleShapeZ>(radius, straight);
         default:
-            return std::make_unique<btCapsuleShape>(radius, straight);
+            return std::make_shared<btCapsuleShape>(radius, straight);
     }
 }
 

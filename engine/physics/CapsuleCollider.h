@@ -23,7 +23,7 @@ public:
     void SetDirection(int axis);
 
 protected:
-    std::unique_ptr<btConvexShape> MakeShape(Vec3 scale) override;
+    std::shared_ptr<btConvexShape> MakeShape(Vec3 scale) override;
 
 private:
     float radius_ = 0.5f;

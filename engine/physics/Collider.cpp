@@ -135,6 +135,7 @@ ContactSide Collider::Side() const {
 }
 
 void Collider::AddOwnObject(btDiscreteDynamicsWorld& dynamics) {
+    rawScale_ = Xform().LossyScale();
     const Pose pose = physics::SafePose(Owner(), TypeName(), Vec3(0.0f), Quat(1, 0, 0, 0));
     EnsureShape(pose.scale);
     if (!object_) {
@@ -172,7 +173,13 @@ void Collider::SyncOwnObject(btDiscreteDynamicsWorld& dynamics) {
     const btTransform& last = object_->getWorldTransform();
     const Quat lastRotation = ToQuat(last.getRotation());
     const Vec3 lastPosition = ToVec3(last.getOrigin()) - lastRotation * (shapeScale_ * center_);
-    const Pose pose = physics::SafePose(Owner(), TypeName(), lastPosition, lastRotation);
+    Pose pose = physics::SafePlacement(Owner(), TypeName(), lastPosition, lastRotation);
+    pose.scale = shapeScale_;
+    const Vec3 rawScale = Xform().LossyScale();
+    if (rawScale != rawScale_) {
+        rawScale_ = rawScale;
+        pose.scale = physics::UsableScale(Owner(), TypeName(), rawScale);
+    }
     if (EnsureShape(pose.scale)) {
         // A new shape needs a new broadphase entry; the pairs themselves are kept by id.
         dynamics.removeCollisionObject(object_.get());

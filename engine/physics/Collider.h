@@ -53,11 +53,14 @@ public:
 
 protected:
     /// The collision shape, sized for the object's absolute world scale `scale` (each axis at
-    /// least physics::kMinExtent), centred on its own origin.
-    virtual std::unique_ptr<btConvexShape> MakeShape(Vec3 scale) = 0;
+    /// least physics::kMinExtent), centred on its own origin. Never changed once built, so it
+    /// may be shared.
+    virtual std::shared_ptr<btConvexShape> MakeShape(Vec3 scale) = 0;
     /// Derived setters call this when a size changed: the shape is rebuilt before the next
     /// step or query.
     void ShapeChanged();
+    /// The physics world while the collider is in one.
+    PhysicsWorld* Physics() const { return physics_; }
 
 private:
     friend class PhysicsWorld;
@@ -91,8 +94,9 @@ private:
     RigidBody* body_ = nullptr;        // the body it moves with, once placed
     bool pending_ = false;             // waiting for PhysicsWorld::Sync to place it
     bool shapeDirty_ = true;
-    Vec3 shapeScale_{0.0f};
-    std::unique_ptr<btConvexShape> shape_;
+    Vec3 shapeScale_{0.0f};                      // the usable scale the shape was built for
+    Vec3 rawScale_{0.0f};                        // the object's lossy scale then
+    std::shared_ptr<btConvexShape> shape_;       // may be shared with colliders of equal shape
     std::unique_ptr<btCollisionObject> object_;  // static colliders and triggers only
     bool objectInWorld_ = false;
     int childIndex_ = -1;  // place in the body's compound shape; -1 when the shape is direct

@@ -36,8 +36,8 @@ void ContactTracker::Add(Collider& a, Collider& b, Vec3 point, Vec3 normal, Vec3
     Collider& low = swap ? b : a;
     Collider& high = swap ? a : b;
     touch.key = (static_cast<uint64_t>(low.id_) << 32) | high.id_;
-    touch.a = WeakRef<Collider>(low);
-    touch.b = WeakRef<Collider>(high);
+    touch.a = &low;
+    touch.b = &high;
     touch.idA = low.id_;
     touch.idB = high.id_;
     touch.trigger = a.IsTrigger() || b.IsTrigger();
@@ -67,7 +67,8 @@ void ContactTracker::EndStep(World& world) {
                 ++j;
             }
             if (j == against.size() || against[j].key != touch.key) {
-                events_.push_back({touch, enter});
+                events_.push_back(
+                    {touch, WeakRef<Collider>(touch.a), WeakRef<Collider>(touch.b), enter});
             }
         }
     };
@@ -91,20 +92,20 @@ void ContactTracker::Forget(uint32_t colliderId) {
     std::erase_if(seen_, involves);
 }
 
-bool ContactTracker::StillTouching(const Touch& touch) {
-    const Collider* a = touch.a.Get();
-    const Collider* b = touch.b.Get();
-    return a && b && a->id_ == touch.idA && b->id_ == touch.idB && !GoingAway(a->Owner()) &&
-           !GoingAway(b->Owner());
+bool ContactTracker::StillTouching(const Event& event) {
+    const Collider* a = event.a.Get();
+    const Collider* b = event.b.Get();
+    return a && b && a->id_ == event.touch.idA && b->id_ == event.touch.idB &&
+           !GoingAway(a->Owner()) && !GoingAway(b->Owner());
 }
 
 void ContactTracker::Deliver(World& world, const Event& event, bool toA) {
     const Touch& touch = event.touch;
-    if (!StillTouching(touch)) {
+    if (!StillTouching(event)) {
         return;
     }
-    Collider& self = toA ? *touch.a.Get() : *touch.b.Get();
-    Collider& other = toA ? *touch.b.Get() : *touch.a.Get();
+    Collider& self = toA ? *touch.a : *touch.b;
+    Collider& other = toA ? *touch.b : *touch.a;
     Contact contact;
     contact.other = &other.Owner();
     contact.otherCollider = &other;
@@ -119,7 +120,7 @@ void ContactTracker::Deliver(World& world, const Event& event, bool toA) {
         targets[1] = &body->Owner();
     }
     for (GameObject* target : targets) {
-        if (!target || !StillTouching(touch)) {
+        if (!target || !StillTouching(event)) {
             continue;
         }
         if (touch.trigger) {

@@ -45,12 +45,15 @@ private:
         Vec3 relativeVelocity{0.0f};  // b relative to a
         float distance = 0.0f;
     };
+    // Hooks run between events: they are checked through WeakRefs and ids before each call.
     struct Event {
         Touch touch;
+        WeakRef<Collider> a;
+        WeakRef<Collider> b;
         bool enter = false;
     };
 
-    static bool StillTouching(const Touch& touch);
+    static bool StillTouching(const Event& event);
     static void Deliver(World& world, const Event& event, bool toA);
 
     std::vector<Touch> seen_;    // this step, in any order until EndStep sorts them

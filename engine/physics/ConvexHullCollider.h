@@ -19,7 +19,7 @@ public:
     void SetPoints(std::vector<Vec3> points);
 
 protected:
-    std::unique_ptr<btConvexShape> MakeShape(Vec3 scale) override;
+    std::shared_ptr<btConvexShape> MakeShape(Vec3 scale) override;
 
 private:
     std::vector<Vec3> points_;

@@ -96,13 +96,12 @@ inline float PositiveExtent(std::string_view typeName, const GameObject& object,
     return kMinExtent;
 }
 
-/// The world pose of an object, made safe to hand to Bullet. A non-finite pose is logged and
-/// the object put back at the fallback; a scale axis that is not finite, negative or below
-/// kMinExtent is logged and replaced by a usable positive value.
-inline Pose SafePose(GameObject& object, std::string_view typeName, Vec3 fallbackPosition,
-                     Quat fallbackRotation) {
+/// The world position and rotation of an object, made safe to hand to Bullet: when either is
+/// not finite, that is logged and the object put back at the fallback.
+inline Pose SafePlacement(GameObject& object, std::string_view typeName, Vec3 fallbackPosition,
+                          Quat fallbackRotation) {
     Transform& t = object.Xform();
-    Pose pose = WorldPose(t);
+    Pose pose{t.Position(), t.Rotation(), Vec3(1.0f)};
     if (!IsFinite(pose.position) || !IsFinite(pose.rotation)) {
         ReportContent(typeName, object, "position",
                       "the pose is not finite; put back at ({}, {}, {})", fallbackPosition.x,
@@ -112,8 +111,14 @@ inline Pose SafePose(GameObject& object, std::string_view typeName, Vec3 fallbac
         pose.position = fallbackPosition;
         pose.rotation = fallbackRotation;
     }
+    return pose;
+}
+
+/// A world scale a shape can be built with: an axis that is not finite, negative or below
+/// kMinExtent is logged and replaced by a usable positive value.
+inline Vec3 UsableScale(const GameObject& object, std::string_view typeName, Vec3 scale) {
     for (int axis = 0; axis < 3; ++axis) {
-        float& s = pose.scale[axis];
+        float& s = scale[axis];
         if (IsFinite(s) && s >= kMinExtent) {
             continue;
         }
@@ -122,6 +127,14 @@ inline Pose SafePose(GameObject& object, std::string_view typeName, Vec3 fallbac
                       fixed);
         s = fixed;
     }
+    return scale;
+}
+
+/// SafePlacement with the UsableScale of the object's lossy scale.
+inline Pose SafePose(GameObject& object, std::string_view typeName, Vec3 fallbackPosition,
+                     Quat fallbackRotation) {
+    Pose pose = SafePlacement(object, typeName, fallbackPosition, fallbackRotation);
+    pose.scale = UsableScale(object, typeName, object.Xform().LossyScale());
     return pose;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <btBulletDynamicsCommon.h>
@@ -36,6 +37,29 @@ bool PrepareRay(Vec3 origin, Vec3 direction, float maxDistance, Vec3& unit, floa
     return true;
 }
 
+// Fraction of the way along from→to at which the segment enters the box; above 1 when it
+// misses.
+float EntryFraction(Vec3 from, Vec3 to, const btVector3& boxMin, const btVector3& boxMax) {
+    float enter = 0.0f;
+    float exit = 1.0f;
+    for (int axis = 0; axis < 3; ++axis) {
+        const float d = to[axis] - from[axis];
+        const float lo = boxMin[axis] - from[axis];
+        const float hi = boxMax[axis] - from[axis];
+        if (std::fabs(d) < 1e-12f) {
+            if (lo > 0.0f || hi < 0.0f) {
+                return 2.0f;
+            }
+            continue;
+        }
+        const float t0 = lo / d;
+        const float t1 = hi / d;
+        enter = std::max(enter, std::min(t0, t1));
+        exit = std::min(exit, std::max(t0, t1));
+    }
+    return enter <= exit ? enter : 2.0f;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- query callbacks
@@ -56,6 +80,13 @@ struct PhysicsWorld::RayCallback final : btCollisionWorld::RayResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto& object = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (!BroadphaseFilter::HasShape(object)) {
+            return false;
+        }
+        // Bullet visits every object whose bounds the ray crosses; one the ray reaches only
+        // beyond the nearest hit so far needs no exact test.
+        if (!all && m_closestHitFraction < 1.0f &&
+            EntryFraction(origin, origin + unit * length, proxy->m_aabbMin, proxy->m_aabbMax) >
+                m_closestHitFraction) {
             return false;
         }
         const Collider* own = BroadphaseFilter::ColliderOf(object);
@@ -417,18 +448,10 @@ void PhysicsWorld::Sync() {
 
 void PhysicsWorld::OnFixedStep(float stepSeconds) {
     Sync();
+    SyncTransforms();
     contacts_.BeginStep();
     for (RigidBody* body : bodies_) {
-        body->PullTransform(*this);
         body->ApplyMove(*this, stepSeconds);
-    }
-    for (Collider* c : ownObjects_) {
-        if (c->Owner().Layer() != c->layer_) {
-            c->RetagOwnObject(*dynamics_);
-        }
-        if (ChainStamp(c->Xform()) != c->stamp_) {
-            c->SyncOwnObject(*dynamics_);
-        }
     }
 
     dynamics_->stepSimulation(stepSeconds, 0, stepSeconds);
@@ -440,25 +463,55 @@ void PhysicsWorld::OnFixedStep(float stepSeconds) {
     contacts_.EndStep(world_);
 }
 
+void PhysicsWorld::SyncTransforms() {
+    for (RigidBody* body : bodies_) {
+        body->PullTransform(*this);
+    }
+    for (Collider* c : ownObjects_) {
+        if (c->Owner().Layer() != c->layer_) {
+            c->RetagOwnObject(*dynamics_);
+        }
+        if (ChainStamp(c->Xform()) != c->stamp_) {
+            c->SyncOwnObject(*dynamics_);
+        }
+    }
+}
+
 void PhysicsWorld::CollectContacts() {
     const int manifolds = dispatcher_->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold& manifold = *dispatcher_->getManifoldByIndexInternal(i);
+        // The deepest point stands for the manifold; points of other parts of a compound
+        // (other child indices) count on their own.
+        const btManifoldPoint* deepest = nullptr;
         for (int k = 0; k < manifold.getNumContacts(); ++k) {
             const btManifoldPoint& point = manifold.getContactPoint(k);
             if (point.getDistance() > kContactSlop) {
                 continue;
             }
-            Collider* a = ColliderAt(*manifold.getBody0(), point.m_index0);
-            Collider* b = ColliderAt(*manifold.getBody1(), point.m_index1);
-            if (!a || !b || a == b) {
-                continue;
+            if (!deepest) {
+                deepest = &point;
+            } else if (point.m_index0 != deepest->m_index0 || point.m_index1 != deepest->m_index1) {
+                AddContact(manifold, point);
+            } else if (point.getDistance() < deepest->getDistance()) {
+                deepest = &point;
             }
-            const Vec3 where = ToVec3(point.getPositionWorldOnB());
-            contacts_.Add(*a, *b, where, ToVec3(point.m_normalWorldOnB),
-                          VelocityAt(*b, where) - VelocityAt(*a, where), point.getDistance());
+        }
+        if (deepest) {
+            AddContact(manifold, *deepest);
         }
     }
+}
+
+void PhysicsWorld::AddContact(const btPersistentManifold& manifold, const btManifoldPoint& point) {
+    Collider* a = ColliderAt(*manifold.getBody0(), point.m_index0);
+    Collider* b = ColliderAt(*manifold.getBody1(), point.m_index1);
+    if (!a || !b || a == b) {
+        return;
+    }
+    const Vec3 where = ToVec3(point.getPositionWorldOnB());
+    contacts_.Add(*a, *b, where, ToVec3(point.m_normalWorldOnB),
+                  VelocityAt(*b, where) - VelocityAt(*a, where), point.getDistance());
 }
 
 float PhysicsWorld::Sweep(RigidBody& body, const btTransform& from, const btTransform& to,
@@ -545,6 +598,7 @@ std::optional<RayHit> PhysicsWorld::RayCast(Vec3 origin, Vec3 direction, float m
         return std::nullopt;
     }
     Sync();
+    SyncTransforms();
     RayCallback callback(*this, origin, unit, length, layerMask, hitTriggers, nullptr);
     dynamics_->rayTest(ToBt(origin), ToBt(origin + unit * length), callback);
     if (!callback.nearest.collider) {
@@ -562,6 +616,7 @@ void PhysicsWorld::RayCastAll(Vec3 origin, Vec3 direction, float maxDistance, ui
         return;
     }
     Sync();
+    SyncTransforms();
     RayCallback callback(*this, origin, unit, length, layerMask, hitTriggers, &out);
     dynamics_->rayTest(ToBt(origin), ToBt(origin + unit * length), callback);
     std::sort(out.begin(), out.end(),
@@ -575,6 +630,7 @@ void PhysicsWorld::OverlapSphere(Vec3 centre, float radius, uint32_t layerMask,
         return;
     }
     Sync();
+    SyncTransforms();
     OverlapCollector collector(*this, centre, radius, layerMask, hitTriggers, out);
     const btDbvtVolume volume = btDbvtVolume::FromCR(ToBt(centre), radius);
     for (btDbvt& set : broadphase_->m_sets) {

@@ -9,7 +9,8 @@
 //
 // Rigid bodies and colliders join when they become live and leave when they stop being so;
 // joining takes effect at the next step or query, leaving at once, so either is safe in any
-// phase, also inside contact hooks. Collisions of a body use its object's layer; ray casts
+// phase, also inside contact hooks. Moves of transforms by game code are seen by the next
+// step, query or call on the moved body. Collisions of a body use its object's layer; ray casts
 // and overlap tests use each collider's own object's layer.
 
 #include <cstdint>
@@ -23,6 +24,7 @@
 #include "engine/core/Math.h"
 #include "engine/physics/CollisionRules.h"
 #include "engine/physics/ContactTracker.h"
+#include "engine/physics/HullCache.h"
 #include "engine/physics/RayHit.h"
 
 class btCollisionDispatcher;
@@ -31,6 +33,8 @@ class btCollisionShape;
 class btDbvtBroadphase;
 class btDefaultCollisionConfiguration;
 class btDiscreteDynamicsWorld;
+class btManifoldPoint;
+class btPersistentManifold;
 class btSequentialImpulseConstraintSolver;
 class btTransform;
 struct btDbvtNode;
@@ -85,6 +89,7 @@ public:
 
 private:
     friend class Collider;
+    friend class ConvexHullCollider;
     friend class RigidBody;
 
     struct RayCallback;
@@ -109,6 +114,9 @@ private:
     void RebuildBody(RigidBody& body);
     /// Places everything that joined since the last call. Cheap when nothing did.
     void Sync();
+    /// Takes over what game code did to the transforms, layers and scales of everything in
+    /// the world since the last step or query.
+    void SyncTransforms();
 
     /// Takes a collider out of its body or its own object, keeping its registration.
     void Detach(Collider& collider);
@@ -123,6 +131,7 @@ private:
     float Sweep(RigidBody& body, const btTransform& from, const btTransform& to, float stepSeconds);
     /// Contacts of the step from Bullet's manifolds into the tracker.
     void CollectContacts();
+    void AddContact(const btPersistentManifold& manifold, const btManifoldPoint& point);
     /// The collider of a collision object; childIndex picks the part of a compound body.
     static Collider* ColliderAt(const btCollisionObject& object, int childIndex);
     /// World velocity of the collider's body at a point, m/s; zero when static.
@@ -149,6 +158,7 @@ private:
     uint32_t nextBodyId_ = 1;
 
     ContactTracker contacts_;
+    HullCache hulls_;
     // Reused by queries and sweeps so that steady-state steps and queries allocate nothing.
     std::vector<SweepHit> sweepHits_;
     std::vector<Collider*> scratchColliders_;

@@ -154,18 +154,24 @@ void RigidBody::ApplyDynamics() {
 
 // ---------------------------------------------------------------- state
 
-btRigidBody* RigidBody::Ready() const {
-    if (!physics_) {
-        return nullptr;
-    }
-    if (pending_ || dirty_) {
+const btRigidBody* RigidBody::Placed() const {
+    if (physics_ && (pending_ || dirty_)) {
         physics_->Sync();
     }
     return inWorld_ ? body_.get() : nullptr;
 }
 
+btRigidBody* RigidBody::Ready() {
+    if (!Placed()) {
+        return nullptr;
+    }
+    // Game code may have moved the object since the last step.
+    PullTransform(*physics_);
+    return body_.get();
+}
+
 Vec3 RigidBody::Velocity() const {
-    const btRigidBody* body = Ready();
+    const btRigidBody* body = Placed();
     return body ? ToVec3(body->getLinearVelocity()) : Vec3(0.0f);
 }
 
@@ -184,7 +190,7 @@ void RigidBody::SetVelocity(Vec3 metresPerSecond) {
 }
 
 Vec3 RigidBody::AngularVelocity() const {
-    const btRigidBody* body = Ready();
+    const btRigidBody* body = Placed();
     return body ? ToVec3(body->getAngularVelocity()) : Vec3(0.0f);
 }
 
@@ -203,12 +209,12 @@ void RigidBody::SetAngularVelocity(Vec3 radiansPerSecond) {
 }
 
 Vec3 RigidBody::WorldCenterOfMass() const {
-    const btRigidBody* body = Ready();
-    return body ? ToVec3(body->getWorldTransform().getOrigin()) : Xform().Position();
+    Placed();
+    return Xform().Position() + Xform().Rotation() * centerOfMass_;
 }
 
 bool RigidBody::IsSleeping() const {
-    const btRigidBody* body = Ready();
+    const btRigidBody* body = Placed();
     return body && body->getActivationState() == ISLAND_SLEEPING;
 }
 
@@ -326,8 +332,8 @@ void RigidBody::Build(PhysicsWorld& physics) {
     if (body_) {
         ObjectPoseOf(body_->getWorldTransform(), lastPosition, lastRotation);
     }
+    rawScale_ = Xform().LossyScale();
     const Pose pose = physics::SafePose(Owner(), kTypeName, lastPosition, lastRotation);
-    scale_ = pose.scale;
 
     // Each solid collider's shape and its pose in the body's frame (rotated, unscaled).
     const Quat toBody = glm::inverse(pose.rotation);
@@ -452,15 +458,14 @@ void RigidBody::PullTransform(PhysicsWorld& physics) {
     if (!partsMoved && ChainStamp(xform) == stamp_) {
         return;
     }
-    Vec3 lastPosition;
-    Quat lastRotation;
-    ObjectPoseOf(body_->getWorldTransform(), lastPosition, lastRotation);
-    const Pose pose = physics::SafePose(Owner(), kTypeName, lastPosition, lastRotation);
-    if (partsMoved || pose.scale != scale_) {
+    if (partsMoved || xform.LossyScale() != rawScale_) {
         physics.RebuildBody(*this);
         return;
     }
-    Teleport(pose);
+    Vec3 lastPosition;
+    Quat lastRotation;
+    ObjectPoseOf(body_->getWorldTransform(), lastPosition, lastRotation);
+    Teleport(physics::SafePlacement(Owner(), kTypeName, lastPosition, lastRotation));
     MoveTriggers(dynamics);
     stamp_ = ChainStamp(xform);
 }

@@ -110,8 +110,10 @@ private:
     friend class PhysicsWorld;
     friend class Collider;
 
-    /// The Bullet body, with pending work of the physics world done first; null while out.
-    btRigidBody* Ready() const;
+    /// The Bullet body once the physics world placed what joined; null while out.
+    const btRigidBody* Placed() const;
+    /// As Placed, and with moves of the transform by game code taken over.
+    btRigidBody* Ready();
     /// (Re)builds the Bullet body from the attached colliders and adds it to the world.
     void Build(PhysicsWorld& physics);
     void RemoveFromWorld(btDiscreteDynamicsWorld& dynamics);
@@ -158,7 +160,7 @@ private:
     bool childSolids_ = false;                   // some solid collider sits on a child object
     Vec3 centerOfMass_{0.0f};  // from the object's origin, in its rotated, unscaled frame
     Vec3 unitInertia_{1.0f};   // principal inertia per kg
-    Vec3 scale_{1.0f};         // world scale the shapes were built for
+    Vec3 rawScale_{1.0f};      // the object's lossy scale when the shapes were built
     uint64_t stamp_ = 0;       // ChainStamp when the pose last went either way
     int layer_ = 0;
     int depth_ = 0;  // parents in the hierarchy, so parents write back before children

@@ -17,10 +17,10 @@ void SphereCollider::SetRadius(float radius) {
     ShapeChanged();
 }
 
-std::unique_ptr<btConvexShape> SphereCollider::MakeShape(Vec3 scale) {
+std::shared_ptr<btConvexShape> SphereCollider::MakeShape(Vec3 scale) {
     radius_ = physics::PositiveExtent(kTypeName, Owner(), "radius", radius_);
     const float largest = std::max({scale.x, scale.y, scale.z});
-    return std::make_unique<btSphereShape>(std::max(radius_ * largest, physics::kMinExtent));
+    return std::make_shared<btSphereShape>(std::max(radius_ * largest, physics::kMinExtent));
 }
 
 }  // namespace engine

@@ -17,7 +17,7 @@ public:
     void SetRadius(float radius);
 
 protected:
-    std::unique_ptr<btConvexShape> MakeShape(Vec3 scale) override;
+    std::shared_ptr<btConvexShape> MakeShape(Vec3 scale) override;
 
 private:
     float radius_ = 0.5f;

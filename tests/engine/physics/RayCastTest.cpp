@@ -139,9 +139,8 @@ TEST_F(RayCastTest, CompoundHitNamesItsBodyAndAllHitsComeNearestFirst) {
     EXPECT_EQ(hits[1].object->Name(), "CartA");
 }
 
-TEST_F(RayCastTest, FollowsObjectsMovedByGameCodeAfterAStep) {
+TEST_F(RayCastTest, SeesObjectsMovedByGameCodeAtOnce) {
     world.Find("Wall")->Xform().SetPosition({8, 1, 0});
-    Frames(1);
     EXPECT_NEAR(physics.RayCast({0, 1, 0}, {1, 0, 0})->distance, 7.5f, 1e-3f);
 }
 
