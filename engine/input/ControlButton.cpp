@@ -24,6 +24,11 @@ void ControlButton::OnCreate() {
     if (!key_) {
         Log::ErrorF("{}: ControlButton field \"key\": no key named \"{}\"; no key presses it",
                     Owner().Path(), keyName_);
+    } else if (*key_ == Key::Escape) {
+        // Escape is the back key, and the game quits on it: it must never pause or close.
+        Log::ErrorF("{}: ControlButton field \"key\": Escape is the back key; no key presses it",
+                    Owner().Path());
+        key_.reset();
     }
 }
 

@@ -27,6 +27,9 @@ constexpr std::array<Cell, SpriteAtlas::kCount> kCells = {{
     {"coin", 320, 0, 128, 128, 0.0f},
     {"bullet", 0, 128, 64, 128, 0.0f},
     {"crosshair", 64, 128, 128, 128, 0.0f},
+    {"switchOn", 192, 128, 128, 64, 0.0f},
+    {"switchOff", 192, 192, 128, 64, 0.0f},
+    {"check", 448, 0, 64, 64, 0.0f},
 }};
 
 // Signed distances in pixels, negative inside.
@@ -148,6 +151,21 @@ void PaintSprites(Image& image) {
     };
     Paint(image, cross, outline, [&](Vec2 p) { return crossShape(p) - 2.0f; });
     Paint(image, cross, white, crossShape);
+
+    // On/off switches: a pill with its knob at the right (on) or, dimmed, at the left (off).
+    const auto pill = [](Vec2 p) { return RoundedBox(p, Vec2(64, 32), Vec2(62, 30), 30.0f); };
+    Paint(image, kCells[6], white, pill);
+    Paint(image, kCells[6], Color(0.15f, 0.15f, 0.2f, 1.0f),
+          [](Vec2 p) { return Circle(p, Vec2(96, 32), 24.0f); });
+    Paint(image, kCells[7], Color(1.0f, 1.0f, 1.0f, 0.45f), pill);
+    Paint(image, kCells[7], Color(0.15f, 0.15f, 0.2f, 1.0f),
+          [](Vec2 p) { return Circle(p, Vec2(32, 32), 24.0f); });
+
+    // A tick for toggles.
+    Paint(image, kCells[8], white, [](Vec2 p) {
+        return std::min(Segment(p, Vec2(10, 34), Vec2(26, 50), 5.0f),
+                        Segment(p, Vec2(26, 50), Vec2(54, 16), 5.0f));
+    });
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // The generated sprites of the UI, painted on the CPU into the top rows of the UI's atlas
 // image (the glyphs take the rows below), so sprites and text draw from one texture: a
 // rounded panel (drawn nine-sliced, so its corners keep their size), a circle, a star, a
-// coin, a bullet icon and a crosshair. Owned by the UiPainter.
+// coin, a bullet icon, a crosshair, on and off switches and a tick. Owned by the UiPainter.
 
 #include <array>
 #include <string_view>
@@ -21,7 +21,7 @@ public:
     };
     static constexpr int kWidth = 512;   ///< atlas columns the sprites take, from the left
     static constexpr int kHeight = 256;  ///< atlas rows the sprites take, from the top
-    static constexpr size_t kCount = 6;
+    static constexpr size_t kCount = 9;
 
     /// Whether a sprite of this name exists ("" is not a sprite: it means a plain rectangle).
     static bool IsKnown(std::string_view name);

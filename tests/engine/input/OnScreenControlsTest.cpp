@@ -137,6 +137,20 @@ TEST_F(OnScreenControlsTest, SpacePressesTheFireButtonOnlyWhileItIsShown) {
     EXPECT_FALSE(controls().GetButtonDown("Fire1"));
 }
 
+TEST(OnScreenControlsKeyTest, TheBackKeyCannotPressAControlButton) {
+    test::UiWorld ui{[](TypeRegistry& t) { RegisterInputComponents(t); }};
+    InputSystem& input = ui.world->AddSystem(std::make_unique<InputSystem>(*ui.world));
+    LogCapture log;
+    ASSERT_TRUE(ui.Load(R"({"objects": [{"name": "HUD", "components": [{"type": "Canvas"}],
+        "children": [{"name": "Pause", "components": [
+          {"type": "ControlButton", "buttonName": "Pause", "key": "Escape"}]}]}]})"));
+    EXPECT_EQ(log.Count("HUD/Pause: ControlButton field \"key\": Escape is the back key"), 1);
+    input.KeyDown(Key::Escape);
+    ui.loop->RunFrame();
+    EXPECT_TRUE(ui.world->Service<Input>()->GetBackKeyDown());
+    EXPECT_FALSE(ui.world->Service<Controls>()->GetButton("Pause"));
+}
+
 TEST_F(OnScreenControlsTest, ARecordingReplaysTheSameFrames) {
     input->StartRecording();
     input->Play(InputScript().Swipe(1, Vec2(40, 0)).Press(2, "Jump").Release(3, "Jump"));
