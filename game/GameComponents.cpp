@@ -14,6 +14,7 @@
 #include "game/state/Constants.h"
 #include "game/state/GamePreferances.h"
 #include "game/weapons/SmoothMouseLook.h"
+#include "game/weapons/TutorialToShoot.h"
 #include "game/world/BottleExplosion.h"
 #include "game/world/RewardAnim.h"
 
@@ -35,6 +36,7 @@ void RegisterGameComponents(engine::TypeRegistry& types) {
     types.Register<FireBaseManager>();
     types.Register<InAppReviewManager>();
     types.Register<SmoothMouseLook>();
+    types.Register<TutorialToShoot>();
 }
 
 }  // namespace game
