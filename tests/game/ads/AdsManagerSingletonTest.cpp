@@ -31,43 +31,46 @@ TEST(AdsManagerSingleton, AccessorCreatesFromTheTemplateThenReturnsTheSameOne) {
     EXPECT_EQ(w.Store().GetInt("GDPRPolicy"), -1) << "first run: consent not answered";
 }
 
-TEST(AdsManagerSingleton, ALaterScenesManagerDestroysItselfAndTheFirstSurvives) {
+TEST(AdsManagerSingleton, ALaterScenesManagerDestroysItselfAndTheFirstKeepsItsAds) {
     test::AdsTestWorld w;
-    const char* scene = R"({"objects": [
-        {"name": "Manager", "components": [{"type": "AdsManager", "debugLogEnable": true,
-                                            "OrvanAd_AndroidId": "%s"}]},
-        {"name": "Other"}]})";
-    auto sceneWith = [&](const char* id) {
-        std::string text = scene;
-        text.replace(text.find("%s"), 2, id);
-        return text;
-    };
-    w.WriteScene("Splash", sceneWith("first"));
-    w.WriteScene("Game", sceneWith("second"));
     w.Store().SetInt("GDPRPolicy", 1);
-
     LogCapture log;
-    ASSERT_TRUE(w.World().Scenes().LoadSceneNow("Splash"));
-    AdsManager* first = AdsManager::Registered();
-    ASSERT_NE(first, nullptr);
-    first->orvanRewardedAdAvailable = true;
-    EXPECT_FALSE(first->CreatedOnDemand());
+    AdsManager& first = w.LoadManagerScene(
+        R"("debugLogEnable": true, "TestAdsEnable": true, "OrvanAd_AndroidId": "first")");
+    AdmobEvent* events = AdmobEvent::Instance();
+    ASSERT_NE(events, nullptr);
+    first.RequestInterstitial_Admob();
+    w.RunSeconds(0.5);
+    const auto interstitial = first.admob_Interstitial;
+    first.orvanRewardedAdAvailable = true;
+    EXPECT_FALSE(first.CreatedOnDemand());
 
-    ASSERT_TRUE(w.World().Scenes().LoadSceneNow("Game"));
+    w.LoadManagerScene(R"("debugLogEnable": true, "OrvanAd_AndroidId": "second")", "Game");
     w.RunFrames(1);
-    EXPECT_EQ(AdsManager::Registered(), first);
-    EXPECT_EQ(first->OrvanAd_AndroidId, "first");
-    EXPECT_TRUE(first->orvanRewardedAdAvailable) << "the first manager keeps its state";
+    EXPECT_EQ(AdsManager::Registered(), &first);
+    EXPECT_EQ(AdmobEvent::Instance(), events) << "the second manager's handlers never took over";
+    EXPECT_EQ(first.OrvanAd_AndroidId, "first");
+    EXPECT_TRUE(first.orvanRewardedAdAvailable);
+    EXPECT_EQ(first.admob_Interstitial, interstitial);
+    EXPECT_TRUE(interstitial->IsLoaded());
     int managers = 0;
     for (engine::GameObject* root : w.World().Roots()) {
         managers += root->GetComponent<AdsManager>() != nullptr;
     }
     EXPECT_EQ(managers, 1) << "the second manager's object is gone";
-    EXPECT_NE(w.World().Find("Other"), nullptr) << "the rest of the later scene stays";
     EXPECT_EQ(log.Count("Adsmanager Awaked"), 2);
     EXPECT_EQ(log.Count("instance created in awake"), 1);
     EXPECT_EQ(w.Store().GetInt("GDPRPolicy"), 1) << "a stored answer is never reset";
-    EXPECT_EQ(AdsManager::Instance(w.World()), first);
+    EXPECT_EQ(AdsManager::Instance(w.World()), &first);
+}
+
+TEST(AdsManagerSingleton, TheTemplatesListenerIsItsOwnRoot) {
+    test::AdsTestWorld w;
+    AdsManager* ads = AdsManager::Instance(w.World());
+    EXPECT_EQ(ads->orvanAdEventListener.Get(), ads->GetComponent<OrvanAdsEventListener>());
+    EXPECT_EQ(AdmobEvent::Instance(), ads->GetComponent<AdmobEvent>());
+    EXPECT_TRUE(ads->RewardedVideoActive);
+    EXPECT_TRUE(ads->TestAdsEnable);
 }
 
 TEST(AdsManagerSingleton, AMissingTemplateStillGivesAManager) {
