@@ -11,11 +11,15 @@
 #include "game/level/SplashScreen.h"
 #include "game/services/FireBaseManager.h"
 #include "game/services/InAppReviewManager.h"
+#include "game/shop/ShopSelection.h"
+#include "game/shop/WeaponSpecs.h"
 #include "game/state/Constants.h"
 #include "game/state/GamePreferances.h"
 #include "game/weapons/SmoothMouseLook.h"
 #include "game/weapons/TutorialToShoot.h"
 #include "game/world/BottleExplosion.h"
+#include "game/world/PlayerProjectileSpawner.h"
+#include "game/world/ProjectileBehaviour.h"
 #include "game/world/RewardAnim.h"
 
 namespace game {
@@ -37,6 +41,10 @@ void RegisterGameComponents(engine::TypeRegistry& types) {
     types.Register<InAppReviewManager>();
     types.Register<SmoothMouseLook>();
     types.Register<TutorialToShoot>();
+    types.Register<WeaponSpecs>();
+    types.Register<ShopSelection>();
+    types.Register<ProjectileBehaviour>();
+    types.Register<PlayerProjectileSpawner>();
 }
 
 }  // namespace game

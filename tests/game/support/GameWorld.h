@@ -1,18 +1,24 @@
 #pragma once
 // A headless world as the game runs it, for game tests: a settings store in a fresh folder,
 // every component type registered, the repo's assets, fixed 1/60 s frames. The shared
-// counters start as in a new process.
+// counters start as in a new process. With Systems::Play it also runs physics, input (played
+// by scripts) and the UI's layout and pointer routing, as the game does.
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "engine/app/FrameLoop.h"
+#include "engine/input/InputComponents.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/store/SettingsStoreSystem.h"
 #include "engine/time/FixedClock.h"
 #include "engine/ui/UiComponents.h"
+#include "engine/ui/UiSystem.h"
 #include "game/GameComponents.h"
 #include "game/state/Constants.h"
 
@@ -20,10 +26,17 @@ namespace game::test {
 
 class GameWorld {
 public:
-    explicit GameWorld(std::filesystem::path dataDir = FreshDataDir())
-        : dataDir_(std::move(dataDir)) {
+    /// What runs besides the settings store.
+    enum class Systems { StoreOnly, Play };
+
+    explicit GameWorld(Systems systems = Systems::StoreOnly,
+                       std::filesystem::path dataDir = FreshDataDir())
+        : dataDir_(std::move(dataDir)), systems_(systems) {
         Constants::ResetToProcessStart();
+        engine::RegisterRenderComponents(types_);
         engine::RegisterUiComponents(types_);
+        engine::RegisterInputComponents(types_);
+        engine::RegisterPhysicsComponents(types_);
         RegisterGameComponents(types_);
         Restart();
     }
@@ -42,6 +55,12 @@ public:
         store_ = std::make_unique<engine::SettingsStore>(dataDir_ / "settings.dat");
         world_ = std::make_unique<engine::World>(types_, engine::WorldDesc{SHATTER_ASSETS_DIR, 7});
         world_->SetService(store_.get());
+        if (systems_ == Systems::Play) {
+            // In the game's order: input polls first, then the UI lays out and routes.
+            engine::AddPhysics(*world_);
+            world_->AddSystem(std::make_unique<engine::InputSystem>(*world_));
+            world_->AddSystem(std::make_unique<engine::UiSystem>(*world_));
+        }
         world_->AddSystem(std::make_unique<engine::SettingsStoreSystem>(*store_));
         loop_ = std::make_unique<engine::FrameLoop>(*world_, clock_);
     }
@@ -66,6 +85,8 @@ public:
 
     engine::World& World() { return *world_; }
     engine::SettingsStore& Prefs() { return *store_; }
+    /// The input that scripts play into; Systems::Play only.
+    engine::InputSystem& Input() { return *world_->Service<engine::InputSystem>(); }
     const std::filesystem::path& DataDir() const { return dataDir_; }
 
     static std::filesystem::path FreshDataDir() {
@@ -77,6 +98,7 @@ public:
 private:
     std::filesystem::path dataDir_;
     bool ownsDataDir_ = true;
+    Systems systems_;
     engine::TypeRegistry types_;
     engine::FixedClock clock_;
     std::unique_ptr<engine::SettingsStore> store_;

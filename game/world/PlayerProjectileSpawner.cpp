@@ -1,0 +1,47 @@
+#include "game/world/PlayerProjectileSpawner.h"
+
+#include "engine/core/Log.h"
+#include "engine/input/Controls.h"
+#include "engine/input/Input.h"
+#include "engine/scene/World.h"
+
+namespace game {
+
+void PlayerProjectileSpawner::Reflect(engine::TypeBuilder<PlayerProjectileSpawner>& t) {
+    t.Field("testPosition", &PlayerProjectileSpawner::testPosition);
+    t.Field("projectilePrefab", &PlayerProjectileSpawner::projectilePrefab);
+    t.Field("spawnPoint", &PlayerProjectileSpawner::spawnPoint);
+    t.Operation("SpawnProjectile", &PlayerProjectileSpawner::SpawnProjectile);
+}
+
+void PlayerProjectileSpawner::OnFrame() {
+    // A press of the on-screen button in this frame wins over a release the platform saw.
+    const engine::Controls* controls = World().Service<engine::Controls>();
+    if (controls && controls->GetButtonDown("Fire1")) {
+        return;
+    }
+    const engine::Input* input = World().Service<engine::Input>();
+    if (input && input->GetButtonUp("Fire1")) {
+        SpawnProjectile();
+    }
+}
+
+void PlayerProjectileSpawner::SpawnProjectile() {
+    const engine::GameObject* point = spawnPoint.Get();
+    if (!point) {
+        engine::Log::ErrorF(
+            "{}: PlayerProjectileSpawner: field \"spawnPoint\" is not set; nothing fired",
+            Owner().Path());
+        return;
+    }
+    engine::GameObject* projectile =
+        World().Instantiate(projectilePrefab, point->Xform().Position(), point->Xform().Rotation());
+    if (!projectile) {
+        return;
+    }
+    const engine::GameObject* target = testPosition.Get();
+    World().SendMessage(*projectile, "BulletFire",
+                        target ? target->Xform().Position() : point->Xform().Position());
+}
+
+}  // namespace game

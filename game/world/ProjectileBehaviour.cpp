@@ -1,0 +1,94 @@
+#include "game/world/ProjectileBehaviour.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/World.h"
+#include "game/state/Constants.h"
+#include "game/state/Prefs.h"
+
+namespace game {
+namespace {
+
+/// The push a projectile gives what it hits, m/s² along its flight for one step.
+constexpr float kHitAcceleration = 1000.0f;
+
+}  // namespace
+
+void ProjectileBehaviour::Reflect(engine::TypeBuilder<ProjectileBehaviour>& t) {
+    t.Field("speed", &ProjectileBehaviour::speed);
+    t.Field("lifeTime", &ProjectileBehaviour::lifeTime);
+    t.Field("hitWallParticles", &ProjectileBehaviour::hitWallParticles);
+    t.Operation("RemoveProjectile", &ProjectileBehaviour::RemoveProjectile);
+}
+
+void ProjectileBehaviour::OnStart() {
+    projectileRigidbody_.Reset(GetComponent<engine::RigidBody>());
+    if (!projectileRigidbody_) {
+        engine::Log::ErrorF("{}: ProjectileBehaviour needs a RigidBody on its object; it stays put",
+                            Owner().Path());
+    }
+    Invoke("RemoveProjectile", lifeTime);
+}
+
+void ProjectileBehaviour::OnPhysicsStep() {
+    engine::RigidBody* body = projectileRigidbody_.Get();
+    if (!body || removed_) {
+        return;
+    }
+    body->MovePosition(Xform().Position() +
+                       Xform().Forward() * speed * World().Time().FixedDeltaTime());
+}
+
+void ProjectileBehaviour::OnCollisionEnter(const engine::Contact& contact) {
+    // One hit per projectile: a later step of the same frame (or a second contact of the same
+    // sweep) must not break a second bottle with a bullet that is already spent.
+    if (removed_ || !contact.other) {
+        return;
+    }
+    engine::GameObject& other = *contact.other;
+    if (auto* body = other.GetComponent<engine::RigidBody>()) {
+        body->AddForce(Xform().Forward() * kHitAcceleration, engine::ForceMode::Acceleration);
+    }
+    if (other.CompareTag("Bottle")) {
+        World().SendMessage(other, "Explosion");
+        engine::SettingsStore& prefs = Prefs(*this);
+        prefs.SetInt(Constants::isTutorialFinish, 1);
+        prefs.SetInt(Constants::startShooting, 1);
+    }
+    if (other.CompareTag("Target")) {
+        World().SendMessage(other, "Explosion");
+    } else if (other.CompareTag("Barrel")) {
+        World().SendMessage(other, "ExplosionBarrel");
+    } else {
+        LeaveImpact(other);
+    }
+    RemoveProjectile();
+}
+
+void ProjectileBehaviour::OnTriggerExit(const engine::Contact& contact) {
+    if (removed_ || !contact.other) {
+        return;
+    }
+    engine::GameObject& other = *contact.other;
+    engine::Log::Info("hitted target is   " + other.Name());
+    if (other.CompareTag("Bottle") || other.CompareTag("Target")) {
+        World().SendMessage(other, "Explosion");
+        RemoveProjectile();
+    } else if (other.CompareTag("Environmant")) {
+        LeaveImpact(other);
+        RemoveProjectile();
+    }
+}
+
+void ProjectileBehaviour::RemoveProjectile() {
+    removed_ = true;
+    World().Destroy(Owner());
+}
+
+void ProjectileBehaviour::LeaveImpact(engine::GameObject& target) {
+    if (hitWallParticles.IsSet()) {
+        World().Instantiate(hitWallParticles, Xform().Position(), Xform().Rotation(),
+                            &target.Xform());
+    }
+}
+
+}  // namespace game
