@@ -301,6 +301,10 @@ void PhysicsWorld::RemoveBody(RigidBody& body) {
         std::erase(bodies_, &body);
         body.body_->setCollisionShape(emptyShape_.get());
         body.compound_.reset();
+        // Enabled again, it starts at rest.
+        body.body_->setLinearVelocity(btVector3(0, 0, 0));
+        body.body_->setAngularVelocity(btVector3(0, 0, 0));
+        body.body_->clearForces();
         // Its colliders are placed again: on a body further up, or static.
         for (Collider* c : body.triggers_) {
             c->RemoveOwnObject(*dynamics_);

@@ -114,6 +114,38 @@ TEST_F(BodyMotionTest, KinematicSwitchAndLateBodiesTakeEffectAtOnce) {
     EXPECT_EQ(hit->body, nullptr);
 }
 
+TEST_F(BodyMotionTest, LayerMatrixDecidesWhatCollides) {
+    physics.SetLayersCollide(0, 9, false);
+    GameObject& ghost = Box("Ghost", {0, 1, 0}, {0.5f, 0.5f, 0.5f}, 1.0f);
+    ghost.SetLayer(9);
+    Record(ghost);
+    GameObject& solid = Box("Solid", {2, 1, 0}, {0.5f, 0.5f, 0.5f}, 1.0f);
+    solid.SetLayer(8);
+    Frames(60);
+    EXPECT_LT(ghost.Xform().Position().y, -1.0f);
+    EXPECT_TRUE(LinesOf("Ghost").empty());
+    EXPECT_NEAR(solid.Xform().Position().y, 0.25f, 0.01f);
+    EXPECT_FALSE(physics.LayersCollide(9, 0));
+
+    // Moved to a layer that collides, at run time, it lands.
+    ghost.Xform().SetPosition({0, 1, 0});
+    ghost.GetComponent<RigidBody>()->SetVelocity({0, 0, 0});
+    ghost.SetLayer(8);
+    Frames(60);
+    EXPECT_NEAR(ghost.Xform().Position().y, 0.25f, 0.01f);
+    EXPECT_EQ(LinesOf("Ghost"), std::vector<std::string>{"Ghost collision-enter Floor"});
+}
+
+TEST_F(BodyMotionTest, ReactivatedBodyStartsAtRest) {
+    GameObject& box = Box("Box", {0, 5, 0}, {0.5f, 0.5f, 0.5f}, 1.0f);
+    Frames(20);
+    ASSERT_LT(box.GetComponent<RigidBody>()->Velocity().y, -3.0f);
+    box.SetActive(false);
+    Frames(1);
+    box.SetActive(true);
+    EXPECT_EQ(box.GetComponent<RigidBody>()->Velocity(), Vec3(0.0f));
+}
+
 TEST_F(BodyMotionTest, CompoundBodyRestsOnItsPartsAndHearsTheirContacts) {
     GameObject& barbell = world.CreateObject("Barbell");
     barbell.Xform().SetPosition({0, 1, 0});

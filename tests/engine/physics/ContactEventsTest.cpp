@@ -93,6 +93,9 @@ TEST_F(ContactEventsTest, FastMovesDoNotTunnel) {
         EXPECT_EQ(LinesOf("Shot"), c.mover);
         EXPECT_EQ(LinesOf("Plate"), c.plateLines);
         EXPECT_EQ(shot.Xform().Position().x > 0.0f, c.endsBeyond);
+        const Contact& met = shot.GetComponent<ContactRecorder>()->last;
+        EXPECT_LT(met.normal.x, -0.9f);              // from the plate back towards the shot
+        EXPECT_LT(met.relativeVelocity.x, -100.0f);  // the plate rushes at it: 3 m a step
         world.Destroy(plate);
         world.Destroy(shot);
         Frames(1);
