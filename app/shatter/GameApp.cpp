@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/shatter/ComponentTypes.h"
 #include "app/shatter/SettingsCommands.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/core/Log.h"
@@ -16,6 +15,7 @@
 #include "engine/time/RealClock.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/window/DesktopRuntime.h"
+#include "game/GameSetup.h"
 
 namespace shatter {
 namespace {
@@ -53,7 +53,7 @@ std::filesystem::path DefaultDataDir() {
 
 int RunGame(const AppOptions& options) {
     engine::TypeRegistry types;
-    RegisterAllComponents(types);
+    game::RegisterAllComponents(types);
 
     // A screenshot run ends after the frame it captures.
     const int64_t frames = !options.screenshot.empty() && options.frames < 0 ? 1 : options.frames;
@@ -79,16 +79,14 @@ int RunGame(const AppOptions& options) {
     if (desktop) {
         desktop->AttachWindow(world);
     }
-    // Input polls after the window's pump, so it sees this frame's events.
-    auto& input = world.AddSystem(std::make_unique<engine::InputSystem>(world));
-    if (desktop) {
-        desktop->ConnectInput(input);
-    }
     world.SetService(&store);
     world.AddSystem(std::make_unique<SignalWatcher>(world));
-    auto& ui = world.AddSystem(std::make_unique<engine::UiSystem>(world));
+    // Input polls after the window's pump, so it sees this frame's events.
+    engine::InputSystem& input = game::InstallGameSystems(world, {.headless = !desktop});
     if (desktop) {
-        ui.EnableDrawing();  // headless runs lay out and route pointers but paint nothing
+        desktop->ConnectInput(input);
+        // Headless runs lay out and route pointers but paint nothing.
+        world.Service<engine::UiSystem>()->EnableDrawing();
     }
     world.AddSystem(std::make_unique<engine::SettingsStoreSystem>(store));
     if (desktop) {

@@ -3,6 +3,7 @@
 #include "engine/scene/World.h"
 #include "game/state/Constants.h"
 #include "game/state/Prefs.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 
@@ -24,7 +25,9 @@ void MenuUiController::OpenSetting() {
     if (engine::GameObject* panel = SettingPannel.Get()) {
         panel->SetActive(true);
     }
-    // click sound: wired with the sound manager
+    if (SoundManager* sounds = SoundManager::instance.GetOrLog("SoundManager.instance")) {
+        sounds->PlayClickSound();
+    }
 }
 
 }  // namespace game

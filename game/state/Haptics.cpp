@@ -1,13 +1,14 @@
 #include "game/state/Haptics.h"
 
-#include "engine/core/Log.h"
 #include "engine/scene/World.h"
+#include "platform/haptics/Haptics.h"
 
 namespace game {
 
 void PlayHaptic(engine::World& world, HapticPreset preset) {
-    (void)world;
-    engine::Log::Debug("haptic preset " + std::to_string(static_cast<int>(preset)));
+    if (platform::Haptics* haptics = world.Service<platform::Haptics>()) {
+        haptics->Play(preset);
+    }
 }
 
 }  // namespace game

@@ -1,6 +1,8 @@
 #pragma once
-// The haptic presets the game plays, by role, and the one call that plays them through the
-// platform's haptics service (a world service; without one nothing is played).
+// The one call through which the game plays a haptic preset: the world's haptics service
+// (platform/haptics) plays and records it; without the service nothing happens.
+
+#include "platform/haptics/HapticPreset.h"
 
 namespace engine {
 class World;
@@ -8,17 +10,7 @@ class World;
 
 namespace game {
 
-enum class HapticPreset {
-    Selection,
-    Success,
-    Warning,
-    Failure,
-    LightImpact,
-    MediumImpact,
-    HeavyImpact,
-    RigidImpact,
-    SoftImpact,
-};
+using HapticPreset = platform::HapticPreset;
 
 void PlayHaptic(engine::World& world, HapticPreset preset);
 
