@@ -11,12 +11,16 @@
 #include "game/level/SplashScreen.h"
 #include "game/services/FireBaseManager.h"
 #include "game/services/InAppReviewManager.h"
+#include "game/shop/ShopSelection.h"
+#include "game/shop/WeaponSpecs.h"
 #include "game/state/Constants.h"
 #include "game/state/GamePreferances.h"
 #include "game/state/SoundManager.h"
 #include "game/weapons/SmoothMouseLook.h"
 #include "game/weapons/TutorialToShoot.h"
 #include "game/world/BottleExplosion.h"
+#include "game/world/PlayerProjectileSpawner.h"
+#include "game/world/ProjectileBehaviour.h"
 #include "game/world/RewardAnim.h"
 
 namespace game {
@@ -39,6 +43,10 @@ void RegisterGameComponents(engine::TypeRegistry& types) {
     types.Register<InAppReviewManager>();
     types.Register<SmoothMouseLook>();
     types.Register<TutorialToShoot>();
+    types.Register<WeaponSpecs>();
+    types.Register<ShopSelection>();
+    types.Register<ProjectileBehaviour>();
+    types.Register<PlayerProjectileSpawner>();
 }
 
 }  // namespace game
