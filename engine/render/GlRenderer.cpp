@@ -21,6 +21,7 @@ namespace {
 constexpr GLuint kInstanceLocation = 3;  // four vec4 columns of the world matrix: 3..6
 constexpr GLint kAlbedoUnit = 0;
 constexpr GLint kShadowUnit = 1;
+const std::vector<ParticleBatch> kNoParticles;
 
 /// The lit shader's tone curve and gamma, so a clear colour matches fog and surfaces of the
 /// same linear colour.
@@ -69,6 +70,10 @@ bool GlRenderer::Init(const GlRendererDesc& desc, std::string* error) {
     if (!shadow_) {
         return false;
     }
+    particle_ = GlProgram::Load(desc.shaderDir, "particle", header, error);
+    if (!particle_) {
+        return false;
+    }
     ui_ = GlProgram::Load(desc.shaderDir, "ui", header, error);
     if (!ui_) {
         return false;
@@ -90,6 +95,9 @@ bool GlRenderer::Init(const GlRendererDesc& desc, std::string* error) {
     glUniform1i(litUniforms_.albedo, kAlbedoUnit);
     glUniform1i(litUniforms_.shadowMap, kShadowUnit);
     shadowLightViewProjection_ = shadow_->Uniform("uLightViewProjection");
+    particleViewProjection_ = particle_->Uniform("uViewProjection");
+    particleCameraRight_ = particle_->Uniform("uCameraRight");
+    particleCameraUp_ = particle_->Uniform("uCameraUp");
     uiScreenSize_ = ui_->Uniform("uScreenSize");
     uiTexture_ = ui_->Uniform("uTexture");
     glUseProgram(ui_->Id());
@@ -126,6 +134,14 @@ bool GlRenderer::Init(const GlRendererDesc& desc, std::string* error) {
     if (status != GL_FRAMEBUFFER_COMPLETE) {
         *error = "the shadow map's framebuffer is incomplete";
         return false;
+    }
+
+    glGenVertexArrays(1, &particleVao_);
+    glGenBuffers(1, &particleBuffer_);
+    glBindVertexArray(particleVao_);
+    for (GLuint location = 0; location < 2; ++location) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribDivisor(location, 1);
     }
 
     glGenVertexArrays(1, &uiVao_);
@@ -167,6 +183,8 @@ GlRenderer::~GlRenderer() {
     glDeleteTextures(1, &whiteTexture_);
     glDeleteTextures(1, &shadowTexture_);
     glDeleteFramebuffers(1, &shadowFramebuffer_);
+    glDeleteVertexArrays(1, &particleVao_);
+    glDeleteBuffers(1, &particleBuffer_);
     glDeleteVertexArrays(1, &uiVao_);
     glDeleteBuffers(1, &uiVertexBuffer_);
     glDeleteBuffers(1, &uiIndexBuffer_);
@@ -408,7 +426,62 @@ void GlRenderer::DrawView(const RenderFrame& frame, const RenderFrame::View& vie
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
+    DrawParticles(frame, view);
     ++stats_.views;
+}
+
+void GlRenderer::DrawParticles(const RenderFrame& frame, const RenderFrame::View& view) {
+    size_t total = 0;
+    for (const ParticleBatch& batch : frame.particles ? *frame.particles : kNoParticles) {
+        total += batch.count;
+    }
+    if (total == 0) {
+        return;
+    }
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total * sizeof(ParticleInstance)),
+                 nullptr, GL_STREAM_DRAW);
+    size_t offset = 0;
+    for (const ParticleBatch& batch : *frame.particles) {
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset * sizeof(ParticleInstance)),
+                        static_cast<GLsizeiptr>(batch.count * sizeof(ParticleInstance)),
+                        batch.instances);
+        offset += batch.count;
+    }
+    glUseProgram(particle_->Id());
+    glUniformMatrix4fv(particleViewProjection_, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+    // The view's right and up axes: the first two rows of the view matrix's rotation.
+    const Vec3 right(view.view[0][0], view.view[1][0], view.view[2][0]);
+    const Vec3 up(view.view[0][1], view.view[1][1], view.view[2][1]);
+    glUniform3fv(particleCameraRight_, 1, glm::value_ptr(right));
+    glUniform3fv(particleCameraUp_, 1, glm::value_ptr(up));
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    offset = 0;
+    for (const ParticleBatch& batch : *frame.particles) {
+        if (batch.count == 0) {
+            continue;
+        }
+        if (batch.blend == ParticleBlend::Additive) {
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        } else {
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                GL_ONE_MINUS_SRC_ALPHA);
+        }
+        const size_t base = offset * sizeof(ParticleInstance);
+        glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
+                              Offset(base + offsetof(ParticleInstance, position)));
+        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
+                              Offset(base + offsetof(ParticleInstance, color)));
+        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(batch.count));
+        ++drawCalls_;
+        offset += batch.count;
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
 }
 
 void GlRenderer::DrawUi(const RenderFrame& frame) {

@@ -1,8 +1,8 @@
 #pragma once
 // The OpenGL backend (3.3 core on a desktop, ES 3.0 on a phone): a shadow pass for the sun,
-// then per view the opaque batches and the see-through ones back to front, all instanced,
-// then the UI quads on top. Meshes and textures are uploaded on first use and kept. Owned by
-// the application; its GL context must be current while it lives and draws.
+// then per view the opaque batches, the see-through ones back to front and the particles,
+// all instanced, then the UI quads on top. Meshes and textures are uploaded on first use and kept.
+// Owned by the application; its GL context must be current while it lives and draws.
 
 #include <filesystem>
 #include <memory>
@@ -22,7 +22,7 @@ class GlProgram;
 class Mesh;
 
 struct GlRendererDesc {
-    std::filesystem::path shaderDir;  ///< holds lit, shadow and ui .vert/.frag
+    std::filesystem::path shaderDir;  ///< holds lit, shadow, particle and ui .vert/.frag
     int shadowMapSize = kShadowMapSize;
 };
 
@@ -75,15 +75,20 @@ private:
     void DrawShadowMap(const RenderFrame& frame, const Mat4& lightViewProjection);
     void DrawView(const RenderFrame& frame, const RenderFrame::View& view,
                   const Mat4& lightViewProjection, bool shadows);
+    void DrawParticles(const RenderFrame& frame, const RenderFrame::View& view);
     void DrawUi(const RenderFrame& frame);
 
     bool es_ = false;
     int shadowMapSize_ = kShadowMapSize;
     std::unique_ptr<GlProgram> lit_;
     std::unique_ptr<GlProgram> shadow_;
+    std::unique_ptr<GlProgram> particle_;
     std::unique_ptr<GlProgram> ui_;
     LitUniforms litUniforms_{};
     GLint shadowLightViewProjection_ = -1;
+    GLint particleViewProjection_ = -1;
+    GLint particleCameraRight_ = -1;
+    GLint particleCameraUp_ = -1;
     GLint uiScreenSize_ = -1;
     GLint uiTexture_ = -1;
 
@@ -91,6 +96,8 @@ private:
     GLuint shadowTexture_ = 0;
     GLuint shadowFramebuffer_ = 0;
     GLuint whiteTexture_ = 0;
+    GLuint particleVao_ = 0;
+    GLuint particleBuffer_ = 0;
     GLuint uiVao_ = 0;
     GLuint uiVertexBuffer_ = 0;
     GLuint uiIndexBuffer_ = 0;

@@ -7,6 +7,10 @@
 
 namespace engine {
 
+namespace {
+const std::vector<ParticleBatch> kNoParticles;
+}
+
 void NullRenderer::Render(const RenderFrame& frame) {
     stats_ = {};
     if (frame.sun.present && frame.sun.shadows && !frame.views.empty()) {
@@ -23,6 +27,9 @@ void NullRenderer::Render(const RenderFrame& frame) {
                 stats_.instances += static_cast<int>(b.instanceCount);
                 stats_.triangles += static_cast<int64_t>(b.mesh->TriangleCount()) * b.instanceCount;
             }
+        }
+        for (const ParticleBatch& batch : frame.particles ? *frame.particles : kNoParticles) {
+            stats_.drawCalls += batch.count > 0 ? 1 : 0;
         }
         ++stats_.views;
     }

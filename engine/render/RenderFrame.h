@@ -1,13 +1,14 @@
 #pragma once
 // Everything one frame draws, gathered from the world by RenderGather and handed to a
 // Renderer: mesh instances with their world matrices, the views of the live cameras, the
-// lights, and the UI draw list. Owned by the render system and refilled every frame
+// lights, the particles and the UI draw list. Owned by the render system and refilled every frame
 // (its vectors keep their storage, so a steady frame allocates nothing).
 
 #include <cstdint>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/fx/ParticleDrawList.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MaterialLibrary.h"
 
@@ -62,6 +63,8 @@ struct RenderFrame {
     /// At most kMaxPointLights, brightest near the view first.
     std::vector<Point> pointLights;
     const MaterialLibrary* materials = nullptr;
+    /// The particle systems' batches (instances in world space); null: none this frame.
+    const std::vector<ParticleBatch>* particles = nullptr;
     const UiDrawList* ui = nullptr;  ///< null: no UI this frame
     int width = 1280;                ///< framebuffer pixels
     int height = 720;

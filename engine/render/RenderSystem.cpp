@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include "engine/core/Log.h"
+#include "engine/fx/FxSystem.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
@@ -23,6 +24,8 @@ void RenderSystem::OnRender() {
         frame_.height = static_cast<int>(screen->Height());
     }
     frame_.ui = world_.Service<UiDrawList>();
+    const FxSystem* fx = world_.Service<FxSystem>();
+    frame_.particles = fx ? &fx->DrawList() : nullptr;
     gather_.Collect(world_, frame_);
     renderer_.Render(frame_);
     ++framesDrawn_;

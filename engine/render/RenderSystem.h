@@ -1,6 +1,7 @@
 #pragma once
 // Draws the world at the end of every frame (phase 9): gathers what is live into a
-// RenderFrame, has the Renderer draw it with the UI list on top, takes a screenshot when
+// RenderFrame, has the Renderer draw it with the particles (the FxSystem service) and the
+// UI list (the UiDrawList service) on top, takes a screenshot when
 // one is due, and hands the frame to the presenter (the window's buffer swap). Owned by the
 // World as a subsystem; the renderer and presenter must outlive it.
 

@@ -1,7 +1,7 @@
 // The GL renderer drawing for real (Mesa's software GL, no display needed): the demo scene
 // comes out drawn, with its bottles where the camera sees them and UI quads on top; the
-// screenshot file holds what was drawn; the shaders also build as GLES 3.0; a shader that
-// does not compile stops the start with its file and the driver's log.
+// screenshot file holds what was drawn; particles glow where they are; the shaders also build as
+// GLES 3.0; a shader that does not compile stops the start with its file and the driver's log.
 
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
@@ -12,6 +12,8 @@
 #include <set>
 
 #include "engine/core/LogCapture.h"
+#include "engine/fx/FxSetup.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/UiDrawList.h"
@@ -125,6 +127,44 @@ TEST_F(GlRendererTest, TheDemoSceneIsDrawnWithItsBottlesAndTheUiOnTop) {
     EXPECT_GT(Difference(withBottles, withoutBottles, int(lo.x), int(lo.y), int(hi.x), int(hi.y)),
               4.0);
     EXPECT_LT(Difference(withBottles, withoutBottles, 0, 680, 60, 720), 1.0);
+}
+
+TEST_F(GlRendererTest, ParticlesGlowWhereTheyAre) {
+    std::string error;
+    std::unique_ptr<DesktopRuntime> desktop = DesktopRuntime::Open(HiddenDesktop(), &error);
+    ASSERT_NE(desktop, nullptr) << error;
+    test::RenderTestWorld scene;
+    RegisterFxComponents(scene.types);
+    World& world = *scene.world;
+    InstallFx(world);
+    desktop->AttachWindow(world);
+    desktop->AttachRenderer(world);
+    scene.AddCamera("Eye", Vec3(0, 0, 5));
+    scene.AddRenderer("Wall", Vec3(0, 0, -2), "box", Color(0.1f, 0.1f, 0.1f, 1))
+        .Xform()
+        .SetLocalScale(Vec3(20, 20, 1));
+    GameObject& sparks = world.CreateObject("Sparks");
+    sparks.SetActive(false);
+    sparks.Xform().SetLocalPosition(Vec3(-1, 0, 0));
+    ParticleSystem& system = sparks.AddComponent<ParticleSystem>();
+    system.playOnEnable = false;
+    system.speed = Vec2(0.0f);
+    system.size = Vec2(0.6f);
+    system.lifetime = Vec2(100.0f);
+    system.blend = "additive";
+    sparks.SetActive(true);
+    system.Emit(3);
+
+    scene.loop->RunFrame();
+    Image image;
+    ASSERT_TRUE(desktop->Renderer().ReadPixels(image));
+    // The sparks at x = -1 m show 1 m left of the centre; the right side keeps the wall.
+    const int sparkX =
+        640 - int(std::round(1.0f / (5.0f * std::tan(glm::radians(30.0f))) * 360.0f));
+    const uint8_t* glow = image.At(sparkX, 360);
+    const uint8_t* wall = image.At(1280 - sparkX, 360);
+    EXPECT_GT(int(glow[0]), int(wall[0]) + 100);
+    EXPECT_GT(int(glow[2]), int(wall[2]) + 100);
 }
 
 TEST_F(GlRendererTest, TheShadersAlsoBuildAsGles3) {
