@@ -74,9 +74,17 @@ void Collider::ShapeChanged() {
     }
 }
 
+RigidBody* Collider::AttachedBody() const {
+    if (physics_ && pending_) {
+        physics_->Sync();
+    }
+    return body_;
+}
+
 Vec3 Collider::ClosestPoint(Vec3 point) {
     if (physics_) {
         physics_->Sync();
+        physics_->SyncTransforms();
     }
     Vec3 closest = Xform().Position();
     SurfaceDistance(point, &closest);

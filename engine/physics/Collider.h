@@ -43,7 +43,7 @@ public:
     void SetCenter(Vec3 center);
 
     /// The body this collider moves with; null when it is static or not in a physics world.
-    RigidBody* AttachedBody() const { return body_; }
+    RigidBody* AttachedBody() const;
     /// The point of this collider nearest to `point` (world space); `point` itself when it is
     /// inside. Without a physics world, the object's position.
     Vec3 ClosestPoint(Vec3 point);

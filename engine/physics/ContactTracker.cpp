@@ -116,7 +116,7 @@ void ContactTracker::Deliver(World& world, const Event& event, bool toA) {
     // The collider's object hears of it, and the body's object when the collider sits on a
     // child of it.
     GameObject* targets[2] = {&self.Owner(), nullptr};
-    if (const RigidBody* body = self.AttachedBody(); body && &body->Owner() != &self.Owner()) {
+    if (const RigidBody* body = self.body_; body && &body->Owner() != &self.Owner()) {
         targets[1] = &body->Owner();
     }
     for (GameObject* target : targets) {

@@ -106,7 +106,7 @@ struct PhysicsWorld::RayCallback final : btCollisionWorld::RayResultCallback {
                                            result.m_hitNormalLocal;
         RayHit hit;
         hit.collider = collider;
-        hit.body = collider->AttachedBody();
+        hit.body = collider->body_;
         hit.object = &collider->Owner();
         hit.distance = result.m_hitFraction * length;
         hit.point = origin + unit * hit.distance;

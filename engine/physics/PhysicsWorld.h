@@ -1,11 +1,14 @@
 #pragma once
 // The physics of one World, on Bullet: owns the Bullet world, gravity, the layer collision
 // matrix and the contact bookkeeping. Each fixed step (FrameLoop phase 3, after every
-// OnPhysicsStep) it takes over transforms that game code moved, carries out kinematic moves,
+// OnPhysicsStep) it takes over transforms that game code moved, carries out MovePosition,
 // simulates exactly one step, writes the simulated poses back to the transforms and then
 // dispatches collision and trigger enter/exit (see ContactTracker). It answers ray casts and
 // overlap tests at any time. Owned by the World as a subsystem and registered as its
 // PhysicsWorld service; AddPhysics (PhysicsComponents.h) sets both up.
+//
+// Collision events are reported for pairs with a dynamic body on at least one side, trigger
+// events for pairs with any body on at least one side.
 //
 // Rigid bodies and colliders join when they become live and leave when they stop being so;
 // joining takes effect at the next step or query, leaving at once, so either is safe in any

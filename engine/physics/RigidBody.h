@@ -97,8 +97,10 @@ public:
                            ForceMode mode = ForceMode::Force);
     /// Moves the object to a world position at the next physics step, sweeping its colliders
     /// along the way so a fast body does not pass through thin ones unnoticed: a kinematic
-    /// body goes all the way and reports what it crossed; a dynamic one stops at the first
-    /// solid collider it meets. A later call before that step replaces the target.
+    /// body goes all the way and reports what it crossed (dynamic bodies and triggers; like
+    /// any kinematic body it has no collisions with static colliders), a dynamic one stops at
+    /// the first solid collider it meets and reports that. A later call before that step
+    /// replaces the target.
     void MovePosition(Vec3 worldPosition);
     /// As MovePosition, for the world rotation.
     void MoveRotation(Quat worldRotation);
