@@ -16,6 +16,8 @@
 #include "game/state/Constants.h"
 #include "game/state/GamePreferances.h"
 #include "game/state/SoundManager.h"
+#include "game/weapons/BulletMover.h"
+#include "game/weapons/RotatBullet.h"
 #include "game/weapons/SmoothMouseLook.h"
 #include "game/weapons/TutorialToShoot.h"
 #include "game/world/BottleExplosion.h"
@@ -47,6 +49,8 @@ void RegisterGameComponents(engine::TypeRegistry& types) {
     types.Register<ShopSelection>();
     types.Register<ProjectileBehaviour>();
     types.Register<PlayerProjectileSpawner>();
+    types.Register<BulletMover>();
+    types.Register<RotatBullet>();
 }
 
 }  // namespace game
