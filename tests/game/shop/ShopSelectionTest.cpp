@@ -216,11 +216,11 @@ TEST_F(ShopTest, ButtonsVibrateOnlyWithVibrationOn) {
         game.Restart();
         Load();
         game.Prefs().SetInt("vibrationPref", vibration);
-        engine::LogCapture log;
+        game.Haptics().ClearRecords();
         Open();
         Press("NextButton");
         Press("CloseButton");
-        EXPECT_EQ(log.Count("haptic preset"), vibration == 1 ? 3 : 0);
+        EXPECT_EQ(game.Haptics().Records().size(), vibration == 1 ? 3u : 0u);
     }
 }
 

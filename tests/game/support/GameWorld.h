@@ -21,6 +21,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/GameComponents.h"
 #include "game/state/Constants.h"
+#include "platform/haptics/Haptics.h"
 
 namespace game::test {
 
@@ -55,6 +56,7 @@ public:
         store_ = std::make_unique<engine::SettingsStore>(dataDir_ / "settings.dat");
         world_ = std::make_unique<engine::World>(types_, engine::WorldDesc{SHATTER_ASSETS_DIR, 7});
         world_->SetService(store_.get());
+        platform::InstallHaptics(*world_, {.useDevice = false});  // records what is played
         if (systems_ == Systems::Play) {
             // In the game's order: input polls first, then the UI lays out and routes.
             engine::AddPhysics(*world_);
@@ -85,6 +87,8 @@ public:
 
     engine::World& World() { return *world_; }
     engine::SettingsStore& Prefs() { return *store_; }
+    /// The haptics recorder: every preset the game played.
+    platform::Haptics& Haptics() { return *world_->Service<platform::Haptics>(); }
     /// The input that scripts play into; Systems::Play only.
     engine::InputSystem& Input() { return *world_->Service<engine::InputSystem>(); }
     const std::filesystem::path& DataDir() const { return dataDir_; }
