@@ -17,6 +17,10 @@ struct AppOptions {
     uint64_t seed = 1;               ///< the one random generator's seed
     std::string screenshot;          ///< PNG of the last frame; empty: none (window only)
     bool reportStartup = false;      ///< log the time from process start to the first frame
+    /// Where analytics events go: a file, or "-" for standard output; empty: analytics.jsonl
+    /// in the data folder.
+    std::filesystem::path analyticsLog;
+    std::filesystem::path simFile;   ///< tunes the simulated SDKs; empty: their defaults
 };
 
 /// The XDG data folder of the game: $XDG_DATA_HOME/shatter-range, else

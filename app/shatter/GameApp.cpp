@@ -16,6 +16,10 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/window/DesktopRuntime.h"
 #include "game/GameSetup.h"
+#include "platform/review/ServiceStandIns.h"
+#include "platform/sim/AdSimSettings.h"
+#include "platform/sim/SimulatedAdNetworks.h"
+#include "platform/sim/SimulationFile.h"
 
 namespace shatter {
 namespace {
@@ -89,6 +93,18 @@ int RunGame(const AppOptions& options) {
         world.Service<engine::UiSystem>()->EnableDrawing();
     }
     world.AddSystem(std::make_unique<engine::SettingsStoreSystem>(store));
+    // The simulated SDKs answer as the simulation file says, or with their defaults.
+    const platform::SimulationFile sim = options.simFile.empty()
+                                             ? platform::SimulationFile()
+                                             : platform::SimulationFile::Load(options.simFile);
+    platform::SimulatedAdNetworks::Install(world, platform::AdSimSettings::FromFile(sim));
+    platform::ServiceStandIns::Install(
+        world,
+        {.analyticsLog = options.analyticsLog.empty()
+                             ? options.dataDir / platform::AnalyticsLog::kFileName
+                             : options.analyticsLog,
+         .analytics = platform::AnalyticsSimConfig::FromJson(sim.Section("analytics"), sim.Label()),
+         .review = platform::ReviewSimConfig::FromJson(sim.Section("review"), sim.Label())});
     if (desktop) {
         desktop->AttachRenderer(world);
     }

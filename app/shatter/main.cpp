@@ -31,6 +31,12 @@ int main(int argc, char** argv) {
     app.add_flag("--report-startup", options.reportStartup,
                  "log the time from process start to the first frame shown")
         ->excludes(headless);
+    app.add_option("--analytics-log", options.analyticsLog,
+                   "where analytics events go, one JSON object per line: a file, or - for "
+                   "standard output (default: analytics.jsonl in the data folder)");
+    app.add_option("--sim,--ads-sim", options.simFile,
+                   "JSON file tuning the simulated SDKs: sections \"ads\", \"analytics\", "
+                   "\"review\"");
     app.add_flag("--dump-settings", dumpSettings,
                  "print every stored key with its type and value as JSON, then exit");
     app.add_option("--set", assignment,

@@ -5,7 +5,7 @@
 
 #include <bit>
 #include <fstream>
-#include <regex>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/LogCapture.h"
@@ -18,6 +18,21 @@ namespace {
 
 using engine::test::TempDir;
 using platform::test::ReadAnalyticsFile;
+
+// "2026-03-01T12:34:56.789Z": UTC, milliseconds.
+bool IsUtcTimestamp(std::string_view text) {
+    constexpr std::string_view kShape = "0000-00-00T00:00:00.000Z";
+    if (text.size() != kShape.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (kShape[i] == '0' ? !digit : text[i] != kShape[i]) {
+            return false;
+        }
+    }
+    return true;
+}
 
 TEST(AnalyticsLog, WritesOneObjectPerEventWithItsValueTypesKept) {
     TempDir dir;
@@ -39,8 +54,7 @@ TEST(AnalyticsLog, WritesOneObjectPerEventWithItsValueTypesKept) {
     const auto events = ReadAnalyticsFile(path);
     ASSERT_EQ(events.size(), 2u);
     const auto& e = events[0];
-    EXPECT_TRUE(std::regex_match(e["time"].get<std::string>(),
-                                 std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)")));
+    EXPECT_TRUE(IsUtcTimestamp(e["time"].get<std::string>())) << e["time"];
     EXPECT_EQ(e["session"], "s1");
     EXPECT_EQ(e["event"], "level_start");
     EXPECT_FALSE(e.contains("network"));
