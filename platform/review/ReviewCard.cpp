@@ -67,13 +67,13 @@ void ReviewCard::Build() {
     shade.AddComponent<engine::UiImage>().SetColor(kShade);
 
     engine::GameObject& card =
-        Widget(world_, root, "Card", {0.5f, 0.5f}, {0.0f, 0.0f}, {760.0f, 420.0f});
+        Widget(world_, root, "Card", {0.5f, 0.5f}, {0.0f, 0.0f}, {860.0f, 370.0f});
     auto& paper = card.AddComponent<engine::UiImage>();
     paper.SetSprite("rounded");
     paper.SetColor(kPaper);
 
     Text(Widget(world_, card, "Title", {0.5f, 0.0f}, {0.0f, 90.0f}, {640.0f, 70.0f}),
-         "Enjoying Shatter Range?", 50.0f, kInk)
+         "Enjoying Shatter Range?", 46.0f, kInk)
         .SetBold(true);
     Text(Widget(world_, card, "Prompt", {0.5f, 0.0f}, {0.0f, 160.0f}, {640.0f, 50.0f}),
          "Rate it on the store: it helps a lot.", 32.0f, kMutedInk);
