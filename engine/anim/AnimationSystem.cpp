@@ -26,7 +26,9 @@ std::shared_ptr<const AnimatorController> AnimationSystem::Controller(std::strin
         return it->second;
     }
     std::shared_ptr<const AnimatorController> loaded;
-    if (!IsPlainFileName(name)) {
+    if (name.empty()) {
+        Log::ErrorF("\"{}\": no animator file named; it stays still", user);
+    } else if (!IsPlainFileName(name)) {
         Log::ErrorF("\"{}\": animator controller name \"{}\" is not a plain file name", user, name);
     } else {
         const std::string label = std::string(name) + ".json";

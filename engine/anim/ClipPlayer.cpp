@@ -1,7 +1,5 @@
 #include "engine/anim/ClipPlayer.h"
 
-#include <fmt/core.h>
-
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"

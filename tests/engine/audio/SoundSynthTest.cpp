@@ -54,7 +54,8 @@ TEST(SoundSynth, ShotIsLoudAtOnceAndDiesAwayQuickly) {
         if (recipe.name != "Gunshot" && recipe.name != "RifleShot") {
             continue;
         }
-        const auto& s = SoundSynth::Render(recipe)->Samples();
+        const auto clip = SoundSynth::Render(recipe);
+        const std::vector<float>& s = clip->Samples();
         const float attack = Rms(s, 0.0f, 0.02f);
         EXPECT_GT(attack, 0.2f) << recipe.name;
         EXPECT_LT(Rms(s, recipe.duration - 0.1f, recipe.duration), attack * 0.1f) << recipe.name;
