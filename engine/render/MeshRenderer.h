@@ -29,6 +29,8 @@ public:
     Color emissive{0.0f};                 ///< inline: self-lit colour
     std::string texture;                  ///< inline: generated texture name, "" none
     float textureScale = 1.0f;            ///< inline: texture repeats per metre
+    /// Into the sun's shadow map. What a camera carries (the gun in view) never casts: its
+    /// shadow would fall behind the view.
     bool castShadows = true;
 
     /// Resolves mesh and material; bad data logs one line and falls back (a box, the

@@ -33,7 +33,7 @@ void RenderGather::Collect(World& world, RenderFrame& frame) {
     stack_.clear();
     const std::vector<GameObject*>& roots = world.Roots();
     for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
-        stack_.push_back({&(*it)->Xform(), Mat4(1.0f)});
+        stack_.push_back({&(*it)->Xform(), Mat4(1.0f), false});
     }
     while (!stack_.empty()) {
         const Pending next = stack_.back();
@@ -43,6 +43,10 @@ void RenderGather::Collect(World& world, RenderFrame& frame) {
             continue;
         }
         const Mat4 worldMatrix = next.parentWorld * next.transform->LocalMatrix();
+        bool underCamera = next.underCamera;
+        for (const auto& component : object.Components()) {
+            underCamera |= component->IsLive() && typeid(*component) == typeid(Camera);
+        }
         for (const auto& component : object.Components()) {
             if (!component->IsLive()) {
                 continue;
@@ -53,7 +57,7 @@ void RenderGather::Collect(World& world, RenderFrame& frame) {
                 const auto& r = static_cast<const MeshRenderer&>(c);
                 if (r.ResolvedMesh()) {
                     frame.items.push_back({r.ResolvedMesh(), r.MaterialIdentity(), worldMatrix,
-                                           1u << object.Layer(), r.castShadows});
+                                           1u << object.Layer(), r.castShadows && !underCamera});
                 }
             } else if (type == typeid(Camera)) {
                 cameras_.push_back({&static_cast<const Camera&>(c), worldMatrix, cameras_.size()});
@@ -89,7 +93,7 @@ void RenderGather::Collect(World& world, RenderFrame& frame) {
         }
         const std::vector<Transform*>& children = next.transform->Children();
         for (auto it = children.rbegin(); it != children.rend(); ++it) {
-            stack_.push_back({*it, worldMatrix});
+            stack_.push_back({*it, worldMatrix, underCamera});
         }
     }
     SetViews(frame);

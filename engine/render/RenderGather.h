@@ -25,6 +25,7 @@ private:
     struct Pending {
         const Transform* transform;
         Mat4 parentWorld;
+        bool underCamera;  // carried by a camera: a view model
     };
     struct CameraAt {
         const Camera* camera;

@@ -11,12 +11,16 @@
 #include <memory>
 #include <set>
 
+#include "engine/anim/AnimSetup.h"
+#include "engine/audio/AudioSetup.h"
 #include "engine/core/LogCapture.h"
 #include "engine/fx/FxSetup.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/UiDrawList.h"
+#include "engine/ui/UiComponents.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/window/DesktopRuntime.h"
 #include "tests/engine/render/RenderTestWorld.h"
 #include "tests/engine/window/OffscreenVideo.h"
@@ -60,13 +64,21 @@ TEST_F(GlRendererTest, TheDemoSceneIsDrawnWithItsBottlesAndTheUiOnTop) {
     std::unique_ptr<DesktopRuntime> desktop = DesktopRuntime::Open(desc, &error);
     ASSERT_NE(desktop, nullptr) << error;
 
+    // Everything the demo runs on: its UI, the gun's animator and sounds, the muzzle flash.
     test::RenderTestWorld scene;
+    RegisterUiComponents(scene.types);
+    RegisterAnimComponents(scene.types);
+    RegisterAudioComponents(scene.types);
+    RegisterFxComponents(scene.types);
     World& world = *scene.world;
     desktop->AttachWindow(world);
+    world.AddSystem(std::make_unique<UiSystem>(world)).EnableDrawing();
+    AudioDesc audio;
+    audio.output = AudioDesc::Output::Null;
+    InstallAudio(world, audio);
+    InstallAnimation(world);
+    InstallFx(world);
     desktop->AttachRenderer(world);
-    UiDrawList ui;
-    ui.Add(UiQuad::Rect(Vec2(20, 30), Vec2(100, 60), Color(1, 0, 0, 1)));
-    world.SetService(&ui);
     {
         LogCapture log;
         ASSERT_TRUE(world.Scenes().LoadSceneNow("Demo"));
@@ -101,12 +113,13 @@ TEST_F(GlRendererTest, TheDemoSceneIsDrawnWithItsBottlesAndTheUiOnTop) {
     }
     EXPECT_GT(colours.size(), 500u);
 
-    // The UI quad, exactly its colour, in its place (y down from the top).
-    const uint8_t* quad = withBottles.At(70, 60);
-    EXPECT_EQ(int(quad[0]), 255);
-    EXPECT_EQ(int(quad[1]), 0);
-    EXPECT_EQ(int(quad[2]), 0);
-    EXPECT_NE(int(withBottles.At(70, 100)[1]), 0);  // just below it, the scene
+    // The reset button in its place, in its colour (left of its label).
+    const UiBox& button = world.Find("HUD/ResetButton")->GetComponent<UiRect>()->ScreenBox();
+    ASSERT_GT(button.Size().x, 100.0f);
+    const uint8_t* orange = withBottles.At(int(button.min.x) + 16, int(button.Center().y));
+    EXPECT_NEAR(orange[0], 255, 3);
+    EXPECT_NEAR(orange[1], 176, 3);
+    EXPECT_NEAR(orange[2], 32, 3);
 
     // The bottles are drawn where the camera sees them: hiding them changes that region,
     // and not the floor in the lower left corner.

@@ -125,6 +125,16 @@ TEST_F(RenderPlanTest, ChildrenAreDrawnAtTheirWorldPlace) {
     EXPECT_TRUE(Gather().items.empty());
 }
 
+TEST_F(RenderPlanTest, WhatACameraCarriesCastsNoShadow) {
+    Camera& eye = scene.AddCamera("Eye", Vec3(0, 0, 10));
+    scene.AddRenderer("Gun", Vec3(0.2f, -0.1f, -0.5f), "box", kRed, &eye.Xform());
+    scene.AddRenderer("Crate", Vec3(0, 0, 0), "box", kRed);
+    Gather();
+    ASSERT_EQ(frame.items.size(), 2u);
+    EXPECT_FALSE(frame.items[0].castShadows);
+    EXPECT_TRUE(frame.items[1].castShadows);
+}
+
 TEST_F(RenderPlanTest, TheHighestCameraTakesOverTheView) {
     Camera& main = scene.AddCamera("Main", Vec3(0, 1, 5));
     main.Owner().SetTag("MainCamera");
