@@ -1,25 +1,10 @@
 #include "engine/scene/Resources.h"
 
+#include "engine/core/ContentReader.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneDocument.h"
 
 namespace engine {
-namespace {
-
-// Template names become file names: keep them to one plain path component.
-bool IsSafeName(std::string_view name) {
-    if (name.empty() || name.size() > 128 || name == "." || name == "..") {
-        return false;
-    }
-    for (char c : name) {
-        if (c == '/' || c == '\\' || c == '\0') {
-            return false;
-        }
-    }
-    return true;
-}
-
-}  // namespace
 
 std::filesystem::path Resources::TemplatePath(std::string_view name) const {
     // Templates proper first, then the level objects that scenes copy in by name.
@@ -42,7 +27,7 @@ bool Resources::HasTemplate(std::string_view name) const {
     if (auto it = templates_.find(name); it != templates_.end()) {
         return it->second != nullptr;
     }
-    return IsSafeName(name) && !TemplatePath(name).empty();
+    return IsPlainFileName(name) && !TemplatePath(name).empty();
 }
 
 const SceneDocument* Resources::Template(std::string_view name) {
@@ -50,8 +35,9 @@ const SceneDocument* Resources::Template(std::string_view name) {
         return it->second.get();
     }
     std::unique_ptr<SceneDocument> document;
-    const std::filesystem::path path = IsSafeName(name) ? TemplatePath(name) : std::filesystem::path();
-    if (!IsSafeName(name)) {
+    const std::filesystem::path path =
+        IsPlainFileName(name) ? TemplatePath(name) : std::filesystem::path();
+    if (!IsPlainFileName(name)) {
         Log::ErrorF("template name \"{}\" is not a plain file name", name);
     } else if (path.empty()) {
         Log::ErrorF("no template \"{}\" in {}/templates or {}/levels", name, assetsDir_.string(),

@@ -8,6 +8,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/level/LevelController.h"
 #include "game/level/RewardCalculation.h"
+#include "game/level/WidgetAccess.h"
 #include "game/services/FireBaseManager.h"
 #include "game/services/InAppReviewManager.h"
 #include "game/state/Constants.h"
@@ -16,21 +17,6 @@
 #include "game/world/RewardAnim.h"
 
 namespace game {
-namespace {
-
-void Show(const engine::WeakRef<engine::GameObject>& object, bool visible) {
-    if (engine::GameObject* o = object.Get()) {
-        o->SetActive(visible);
-    }
-}
-
-void SetLabel(const engine::WeakRef<engine::Label>& label, std::string_view text) {
-    if (engine::Label* l = label.Get()) {
-        l->SetText(text);
-    }
-}
-
-}  // namespace
 
 void GameUiController::Reflect(engine::TypeBuilder<GameUiController>& t) {
     t.Field("particles", &GameUiController::particles);
@@ -99,13 +85,14 @@ void GameUiController::OnDisable() {
 }
 
 void GameUiController::OnPhysicsStep() {
-    SetLabel(totalBottleCounter,
-             std::to_string(Constants::totalTargets - Constants::targetHitCounter));
-    SetLabel(levelNumberText, std::to_string(Prefs(*this).GetInt(Constants::currentLevel)));
+    SetLabelText(totalBottleCounter,
+                 std::to_string(Constants::totalTargets - Constants::targetHitCounter));
+    SetLabelText(levelNumberText, std::to_string(Prefs(*this).GetInt(Constants::currentLevel)));
 }
 
 void GameUiController::UpdateTextScore() {
-    SetLabel(totalScoreTextGamePlay, std::to_string(Prefs(*this).GetInt(Constants::totalCoins)));
+    SetLabelText(totalScoreTextGamePlay,
+                 std::to_string(Prefs(*this).GetInt(Constants::totalCoins)));
 }
 
 void GameUiController::DummyUpdateTextScoreByCoinAnim() {
@@ -130,13 +117,13 @@ void GameUiController::AddAmmo(int numberOfBullets) {
             pop->Play();
         }
     }
-    Show(crosshair, true);
+    SetShown(crosshair, true);
 }
 
 // ---------------------------------------------------------------- pause
 
 void GameUiController::Paused() {
-    Show(pausedDialogue, true);
+    SetShown(pausedDialogue, true);
     World().Time().SetTimeScale(0.0f);
     if (AdsManager* ads = AdsManager::Instance(World())) {
         ads->ShowInterstitial_Admob();
@@ -144,7 +131,7 @@ void GameUiController::Paused() {
 }
 
 void GameUiController::Resume() {
-    Show(pausedDialogue, false);
+    SetShown(pausedDialogue, false);
     World().Time().SetTimeScale(1.0f);
 }
 
@@ -182,10 +169,10 @@ bool GameUiController::CountFinishedPlay() {
 
 engine::Routine GameUiController::WaitTolevelComplete() {
     co_await engine::WaitSeconds{kDialogDelaySeconds};
-    Show(particles, true);
-    Show(levelCompleteDialogue, true);
-    Show(gameUI, false);
-    Show(MainMenuUIParent, false);
+    SetShown(particles, true);
+    SetShown(levelCompleteDialogue, true);
+    SetShown(gameUI, false);
+    SetShown(MainMenuUIParent, false);
     if (RewardCalculation* rewards = Rewards()) {
         rewards->RewardCalculate();
     }
@@ -219,7 +206,7 @@ engine::Routine GameUiController::WaitTolevelFailed() {
     if (!Constants::isGameFail) {
         co_return;  // a continue lifted the failure while the dialog was pending
     }
-    Show(levelFailedDialogue, true);
+    SetShown(levelFailedDialogue, true);
     if (CountFinishedPlay()) {
         if (AdsManager* ads = AdsManager::Instance(World())) {
             ads->Show_Priority_InterStitialAd(AdNetworkPriorities::Admob);
@@ -306,7 +293,7 @@ void GameUiController::ClearGame() {
 }
 
 void GameUiController::ShowLoading() {
-    Show(loadingScreen, true);
+    SetShown(loadingScreen, true);
 }
 
 RewardCalculation* GameUiController::Rewards() const {

@@ -8,27 +8,13 @@
 #include "engine/scene/World.h"
 #include "game/ads/AdsManager.h"
 #include "game/level/GameUiController.h"
+#include "game/level/WidgetAccess.h"
 #include "game/state/Constants.h"
 #include "game/state/Haptics.h"
 #include "game/state/Prefs.h"
 #include "game/state/Saturating.h"
 
 namespace game {
-namespace {
-
-void Show(const engine::WeakRef<engine::GameObject>& object, bool visible) {
-    if (engine::GameObject* o = object.Get()) {
-        o->SetActive(visible);
-    }
-}
-
-void SetLabel(const engine::WeakRef<engine::Label>& label, std::string_view text) {
-    if (engine::Label* l = label.Get()) {
-        l->SetText(text);
-    }
-}
-
-}  // namespace
 
 void RewardCalculation::Reflect(engine::TypeBuilder<RewardCalculation>& t) {
     t.Field("levelCompleteStars", &RewardCalculation::levelCompleteStars);
@@ -62,7 +48,7 @@ std::string RewardCalculation::BonusPercentText(float bonusValue) {
 
 void RewardCalculation::SwitchOnStars(size_t count) {
     for (size_t i = 0; i < levelCompleteStars.size() && i < count; ++i) {
-        Show(levelCompleteStars[i], true);
+        SetShown(levelCompleteStars[i], true);
     }
 }
 
@@ -109,12 +95,12 @@ void RewardCalculation::RewardCalculate() {
         Constants::currentLevelScore = SaturatingAdd(
             Constants::currentLevelScore, SaturatingAdd(ThreeStarsScoreValue, bottleScore));
         ShowMeter(false);
-        Show(WatchVideoButtonFor2X, RewardedVideoAvailable());
-        Show(bonusLevelPlayButton, false);
+        SetShown(WatchVideoButtonFor2X, RewardedVideoAvailable());
+        SetShown(bonusLevelPlayButton, false);
     }
-    SetLabel(scoreLevelCompleteText, std::to_string(Constants::currentLevelScore));
-    SetLabel(scoreToAddInTotalLevelCompleteText,
-             "+" + std::to_string(Constants::currentLevelScore));
+    SetLabelText(scoreLevelCompleteText, std::to_string(Constants::currentLevelScore));
+    SetLabelText(scoreToAddInTotalLevelCompleteText,
+                 "+" + std::to_string(Constants::currentLevelScore));
     prefs.SetInt(Constants::totalCoins,
                  SaturatingAdd(prefs.GetInt(Constants::totalCoins), Constants::currentLevelScore));
 }
@@ -125,10 +111,10 @@ void RewardCalculation::AddBonus() {
     engine::SettingsStore& prefs = Prefs(*this);
     const float value = prefs.GetFloat(Constants::bonusValue) + bonusAddValue;
     prefs.SetFloat(Constants::bonusValue, value);
-    SetLabel(bonusPercentageText, BonusPercentText(value));
+    SetLabelText(bonusPercentageText, BonusPercentText(value));
     if (value == 1.0f) {
-        Show(bonusLevelPlayButton, RewardedVideoAvailable());
-        Show(WatchVideoButtonFor2X, false);
+        SetShown(bonusLevelPlayButton, RewardedVideoAvailable());
+        SetShown(WatchVideoButtonFor2X, false);
     }
 }
 
@@ -156,8 +142,8 @@ void RewardCalculation::OnApplicationQuit() {
 void RewardCalculation::WatchVideoFor2XReward() {
     ShowCoinsAnim();
     Constants::currentLevelScore = SaturatingMultiply(Constants::currentLevelScore, 2);
-    SetLabel(scoreToAddInTotalLevelCompleteText,
-             "+" + std::to_string(Constants::currentLevelScore));
+    SetLabelText(scoreToAddInTotalLevelCompleteText,
+                 "+" + std::to_string(Constants::currentLevelScore));
     engine::SettingsStore& prefs = Prefs(*this);
     prefs.SetInt(Constants::totalCoins,
                  SaturatingAdd(prefs.GetInt(Constants::totalCoins), Constants::currentLevelScore));
