@@ -8,7 +8,9 @@ void SplashScreen::Reflect(engine::TypeBuilder<SplashScreen>& t) {
     t.Field("delay", &SplashScreen::delay);
 }
 
-void SplashScreen::OnStart() { StartRoutine(MoveOn()); }
+void SplashScreen::OnStart() {
+    StartRoutine(MoveOn());
+}
 
 engine::Routine SplashScreen::MoveOn() {
     co_await engine::WaitRealtime{delay};
