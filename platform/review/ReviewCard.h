@@ -6,6 +6,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/scene/GameObject.h"
+#include "platform/sim/AdOverlay.h"
 
 namespace engine {
 class World;
@@ -15,8 +16,9 @@ namespace platform {
 
 class ReviewCard {
 public:
-    /// Draws over every canvas of the game (ads included).
-    static constexpr int kSortOrder = 30000;
+    /// Over every canvas of the game and over the simulated ads too: the store's card is a
+    /// system overlay, and it may come up while an interstitial is on screen.
+    static constexpr int kSortOrder = AdOverlay::kSortOrder + 1;
 
     explicit ReviewCard(engine::World& world) : world_(world) {}
 
