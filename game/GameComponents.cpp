@@ -1,7 +1,9 @@
 #include "game/GameComponents.h"
 
 #include "engine/scene/TypeRegistry.h"
+#include "game/ads/AdmobEvent.h"
 #include "game/ads/AdsManager.h"
+#include "game/ads/OrvanAdsEventListener.h"
 #include "game/level/GameUiController.h"
 #include "game/level/LevelController.h"
 #include "game/level/LevelInfo.h"
@@ -41,6 +43,8 @@ void RegisterGameComponents(engine::TypeRegistry& types) {
     types.Register<BottleExplosion>();
     types.Register<RewardAnim>();
     types.Register<AdsManager>();
+    types.Register<AdmobEvent>();
+    types.Register<OrvanAdsEventListener>();
     types.Register<FireBaseManager>();
     types.Register<InAppReviewManager>();
     types.Register<SmoothMouseLook>();
