@@ -17,9 +17,11 @@
 #include "engine/window/DesktopRuntime.h"
 #include "game/GameSetup.h"
 #include "platform/review/ServiceStandIns.h"
+#include "platform/sim/AdOverlay.h"
 #include "platform/sim/AdSimSettings.h"
 #include "platform/sim/SimulatedAdNetworks.h"
 #include "platform/sim/SimulationFile.h"
+#include "platform/url/SdlUrlOpener.h"
 
 namespace shatter {
 namespace {
@@ -79,6 +81,7 @@ int RunGame(const AppOptions& options) {
 
     // The store outlives the world: the world's last act is the store's final flush.
     engine::SettingsStore store(SettingsFile(options.dataDir));
+    platform::SdlUrlOpener urlOpener;
     engine::World world(types, {options.assetsDir, options.seed});
     if (desktop) {
         desktop->AttachWindow(world);
@@ -98,6 +101,12 @@ int RunGame(const AppOptions& options) {
                                              ? platform::SimulationFile()
                                              : platform::SimulationFile::Load(options.simFile);
     platform::SimulatedAdNetworks::Install(world, platform::AdSimSettings::FromFile(sim));
+    if (desktop) {
+        // Shown ads appear over everything; headless they close by themselves. Web addresses
+        // open in the browser; headless they are logged.
+        platform::AdOverlay::Install(world);
+        world.SetService<platform::UrlOpener>(&urlOpener);
+    }
     platform::ServiceStandIns::Install(
         world,
         {.analyticsLog = options.analyticsLog.empty()
