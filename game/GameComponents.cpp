@@ -19,6 +19,7 @@
 #include "game/state/GamePreferances.h"
 #include "game/state/SoundManager.h"
 #include "game/weapons/BulletMover.h"
+#include "game/weapons/HandgunScriptQTV.h"
 #include "game/weapons/RotatBullet.h"
 #include "game/weapons/SmoothMouseLook.h"
 #include "game/weapons/TutorialToShoot.h"
@@ -55,6 +56,7 @@ void RegisterGameComponents(engine::TypeRegistry& types) {
     types.Register<PlayerProjectileSpawner>();
     types.Register<BulletMover>();
     types.Register<RotatBullet>();
+    types.Register<HandgunScriptQTV>();
 }
 
 }  // namespace game

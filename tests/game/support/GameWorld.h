@@ -1,14 +1,18 @@
 #pragma once
 // A headless world as the game runs it, for game tests: a settings store in a fresh folder,
 // every component type registered, the repo's assets, fixed 1/60 s frames. The shared
-// counters start as in a new process. With Systems::Play it also runs physics, input (played
-// by scripts) and the UI's layout and pointer routing, as the game does.
+// counters start as in a new process. It runs the engine's systems as the game does: input
+// (played by scripts), physics, the UI's layout and pointer routing, silent audio, animation
+// and particles.
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "engine/anim/AnimSetup.h"
 #include "engine/app/FrameLoop.h"
+#include "engine/audio/AudioSetup.h"
+#include "engine/fx/FxSetup.h"
 #include "engine/input/InputComponents.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsComponents.h"
@@ -27,17 +31,16 @@ namespace game::test {
 
 class GameWorld {
 public:
-    /// What runs besides the settings store.
-    enum class Systems { StoreOnly, Play };
-
-    explicit GameWorld(Systems systems = Systems::StoreOnly,
-                       std::filesystem::path dataDir = FreshDataDir())
-        : dataDir_(std::move(dataDir)), systems_(systems) {
+    explicit GameWorld(std::filesystem::path dataDir = FreshDataDir())
+        : dataDir_(std::move(dataDir)) {
         Constants::ResetToProcessStart();
         engine::RegisterRenderComponents(types_);
         engine::RegisterUiComponents(types_);
         engine::RegisterInputComponents(types_);
         engine::RegisterPhysicsComponents(types_);
+        engine::RegisterAnimComponents(types_);
+        engine::RegisterAudioComponents(types_);
+        engine::RegisterFxComponents(types_);
         RegisterGameComponents(types_);
         Restart();
     }
@@ -57,12 +60,13 @@ public:
         world_ = std::make_unique<engine::World>(types_, engine::WorldDesc{SHATTER_ASSETS_DIR, 7});
         world_->SetService(store_.get());
         platform::InstallHaptics(*world_, {.useDevice = false});  // records what is played
-        if (systems_ == Systems::Play) {
-            // In the game's order: input polls first, then the UI lays out and routes.
-            engine::AddPhysics(*world_);
-            world_->AddSystem(std::make_unique<engine::InputSystem>(*world_));
-            world_->AddSystem(std::make_unique<engine::UiSystem>(*world_));
-        }
+        // In the game's order: input polls first, then the UI lays out and routes.
+        world_->AddSystem(std::make_unique<engine::InputSystem>(*world_));
+        engine::AddPhysics(*world_);
+        world_->AddSystem(std::make_unique<engine::UiSystem>(*world_));
+        engine::InstallAudio(*world_, {.output = engine::AudioDesc::Output::Null});
+        engine::InstallAnimation(*world_);
+        engine::InstallFx(*world_);
         world_->AddSystem(std::make_unique<engine::SettingsStoreSystem>(*store_));
         loop_ = std::make_unique<engine::FrameLoop>(*world_, clock_);
     }
@@ -89,7 +93,7 @@ public:
     engine::SettingsStore& Prefs() { return *store_; }
     /// The haptics recorder: every preset the game played.
     platform::Haptics& Haptics() { return *world_->Service<platform::Haptics>(); }
-    /// The input that scripts play into; Systems::Play only.
+    /// The input that scripts play into.
     engine::InputSystem& Input() { return *world_->Service<engine::InputSystem>(); }
     const std::filesystem::path& DataDir() const { return dataDir_; }
 
@@ -102,7 +106,6 @@ public:
 private:
     std::filesystem::path dataDir_;
     bool ownsDataDir_ = true;
-    Systems systems_;
     engine::TypeRegistry types_;
     engine::FixedClock clock_;
     std::unique_ptr<engine::SettingsStore> store_;
