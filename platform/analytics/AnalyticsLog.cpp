@@ -50,7 +50,9 @@ void AnalyticsLog::Open() {
     if (path_.has_parent_path()) {
         std::filesystem::create_directories(path_.parent_path(), ignored);
     }
-    const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    // Non-blocking, so that a named pipe nobody reads is refused instead of hanging the game.
+    const int fd =
+        ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
     if (fd < 0) {
         Fail("cannot be opened", errno);
         return;

@@ -1,6 +1,8 @@
 // The analytics log file: one JSON object per line with exact value types, appended across
 // runs, and a file that cannot be written costs one log line, never the game.
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -107,6 +109,7 @@ TEST(AnalyticsLog, AppendsToAnEarlierRunAndMendsALineCutShortByACrash) {
 TEST(AnalyticsLog, AnUnwritableFileLogsOneLineAndDropsTheEvents) {
     TempDir dir;
     std::ofstream(dir.File("plain-file")) << "x";
+    ASSERT_EQ(::mkfifo(dir.File("pipe").c_str(), 0644), 0);
     struct Target {
         const char* label;
         std::filesystem::path path;
@@ -115,6 +118,7 @@ TEST(AnalyticsLog, AnUnwritableFileLogsOneLineAndDropsTheEvents) {
         {"a full disk", "/dev/full"},
         {"a folder that cannot be made", dir.File("plain-file") / "analytics.jsonl"},
         {"a folder in the file's place", dir.Path()},
+        {"a pipe nobody reads", dir.File("pipe")},
     };
     for (const Target& target : targets) {
         SCOPED_TRACE(target.label);
