@@ -98,7 +98,7 @@ void AdOverlay::Build() {
     engine::GameObject& screen = Child(world_, root, "FullScreen");
     fullScreen_ = &screen;
     // Fills the screen and stops every press: nothing behind the ad can be touched.
-    screen.AddComponent<engine::UiImage>().SetColor(Color(0.05f, 0.06f, 0.09f, 0.97f));
+    screen.AddComponent<engine::UiImage>().SetColor(Color(0.05f, 0.06f, 0.09f, 1.0f));
     engine::GameObject& title = Child(world_, screen, "Title");
     Place(title, {0.5f, 0.36f}, {1400.0f, 180.0f});
     Text(title, "Test ad", 140.0f, true).SetColor(Color(1.0f, 0.69f, 0.125f, 1.0f));
