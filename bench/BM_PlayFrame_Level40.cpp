@@ -1,0 +1,116 @@
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "bench/AllocationCounter.h"
+#include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/RigidBody.h"
+#include "game/level/LevelInfo.h"
+#include "game/weapons/SmoothMouseLook.h"
+#include "game/world/BottleExplosion.h"
+#include "tests/game/support/GameWorld.h"
+
+namespace {
+
+/// Forty bottles on five shelves of the first level, resting on a static board each.
+void FillLevel40(engine::World& world) {
+    engine::GameObject* level = world.Find("Levels/Level1");
+    engine::Transform* bottles = level->Xform().Find("Bottles");
+    level->GetComponent<game::LevelInfo>()->BulletsInLevel = 60;
+    for (int shelf = 0; shelf < 5; ++shelf) {
+        const float y = 0.6f + 0.45f * static_cast<float>(shelf);
+        engine::GameObject& board = world.CreateObject("Board", &level->Xform());
+        board.Xform().SetLocalPosition({0, y - 0.01f, -0.5f});
+        board.AddComponent<engine::BoxCollider>().SetSize({3.4f, 0.02f, 0.4f});
+        for (int i = 0; i < 8; ++i) {
+            engine::GameObject& bottle = world.CreateObject("B", bottles);
+            bottle.SetTag("Bottle");
+            bottle.Xform().SetLocalPosition({-1.4f + 0.4f * static_cast<float>(i), y, -0.5f});
+            bottle.AddComponent<game::BottleExplosion>();
+            auto& box = bottle.AddComponent<engine::BoxCollider>();
+            box.SetSize({0.08f, 0.28f, 0.08f});
+            box.SetCenter({0, 0.14f, 0});
+            bottle.AddComponent<engine::RigidBody>().SetMass(0.4f);
+        }
+    }
+}
+
+double Percentile(std::vector<double> v, double p) {
+    std::sort(v.begin(), v.end());
+    return v[static_cast<size_t>(p * static_cast<double>(v.size() - 1))];
+}
+
+// A scripted play of a 40-bottle level, headless: all game logic, physics, UI, animation and
+// particles of one frame. p50/p99 and allocations over the frames in which the player aims
+// (Fire2 held, swiping) with every bottle at rest; worst_ms over the whole play with its shots.
+void BM_PlayFrame_Level40(benchmark::State& state) {
+    engine::Log::SetStderrLevel(engine::LogLevel::Error);
+    game::test::GameWorld game;
+    game.Prefs().SetInt("preferancesSet", 1);
+    game.Prefs().SetInt("player0", 1);
+    game.Prefs().SetInt("isTutorialFinish", 1);
+    game.Prefs().SetInt("startShooting", 1);
+    if (!game.World().Scenes().LoadSceneNow("Game")) {
+        state.SkipWithError("the Game scene did not load");
+        return;
+    }
+    FillLevel40(game.World());
+    game.Frames(1);
+    game.World().SendMessage(*game.World().Find("UI/Menu/PlayButton"), "Click");
+    game.Seconds(3.0);  // loaded, and the bottles settled on their boards
+
+    std::vector<double> aimMs;
+    double worstMs = 0.0;
+    uint64_t aimAllocations = 0;
+    auto frame = [&](bool aiming) {
+        const uint64_t allocationsBefore = bench::AllocationCount();
+        const auto start = std::chrono::steady_clock::now();
+        game.Frames(1);
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+        worstMs = std::max(worstMs, ms);
+        if (aiming) {
+            aimMs.push_back(ms);
+            aimAllocations += bench::AllocationCount() - allocationsBefore;
+        }
+    };
+    constexpr int kAimFrames = 600;
+    for (auto _ : state) {
+        // Aim: the right button held, a slow swipe across the shelves and back.
+        engine::InputScript aim;
+        aim.Pointer(0, engine::InputScript::Kind::PointerDown, {1500, 900},
+                    engine::MouseButton::Right);
+        for (int i = 1; i < kAimFrames; ++i) {
+            aim.Swipe(i, {i % 200 < 100 ? 2.0f : -2.0f, i % 60 < 30 ? 0.5f : -0.5f});
+        }
+        game.Input().Play(std::move(aim));
+        for (int i = 0; i < 30; ++i) {
+            frame(false);  // the zoom-in and the first script frames
+        }
+        for (int i = 30; i < kAimFrames; ++i) {
+            frame(true);
+        }
+        // Shots: twenty releases of the fire button at whatever the view rests on.
+        engine::InputScript shots;
+        for (int i = 0; i < 20; ++i) {
+            shots.Press(i * 40, "Fire1").Release(i * 40 + 1, "Fire1");
+        }
+        game.Input().Play(std::move(shots));
+        for (int i = 0; i < 20 * 40 + 120; ++i) {
+            frame(false);
+        }
+    }
+    state.counters["p50_ms"] = Percentile(aimMs, 0.5);
+    state.counters["p99_ms"] = Percentile(aimMs, 0.99);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(aimAllocations) / static_cast<double>(aimMs.size());
+    state.counters["worst_ms"] = worstMs;
+}
+BENCHMARK(BM_PlayFrame_Level40)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
