@@ -24,8 +24,12 @@
 #include "game/weapons/SmoothMouseLook.h"
 #include "game/weapons/TutorialToShoot.h"
 #include "game/world/BottleExplosion.h"
+#include "game/world/LookAtCamera.h"
+#include "game/world/PlayRandomAudioClip.h"
 #include "game/world/PlayerProjectileSpawner.h"
 #include "game/world/ProjectileBehaviour.h"
+#include "game/world/RandomRotate.h"
+#include "game/world/RemoveGameObject.h"
 #include "game/world/RewardAnim.h"
 
 namespace game {
@@ -56,6 +60,10 @@ void RegisterGameComponents(engine::TypeRegistry& types) {
     types.Register<PlayerProjectileSpawner>();
     types.Register<BulletMover>();
     types.Register<RotatBullet>();
+    types.Register<RemoveGameObject>();
+    types.Register<RandomRotate>();
+    types.Register<LookAtCamera>();
+    types.Register<PlayRandomAudioClip>();
     types.Register<HandgunScriptQTV>();
 }
 

@@ -1,5 +1,6 @@
 #include "game/world/RewardAnim.h"
 
+#include "engine/core/Log.h"
 #include "engine/scene/World.h"
 
 namespace game {
@@ -12,6 +13,12 @@ void RewardAnim::Reflect(engine::TypeBuilder<RewardAnim>& t) {
 }
 
 void RewardAnim::OnStart() {
+    // A pickup that took bullets away would empty a magazine behind the player's back.
+    if (numOfRewardedAmmo < 0) {
+        engine::Log::ErrorF("{}: RewardAnim: field \"numOfRewardedAmmo\" is {}; using 0",
+                            Owner().Path(), numOfRewardedAmmo);
+        numOfRewardedAmmo = 0;
+    }
     Invoke("AddAmmoReward", kRewardDelaySeconds);
 }
 

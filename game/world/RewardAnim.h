@@ -21,6 +21,7 @@ public:
     /// Spin per local axis; times speed gives degrees per second.
     engine::Vec3 rotationAxes{0.0f};
     float speed = 2.0f;
+    /// Bullets granted; a negative count from scene data is logged and granted as 0.
     int numOfRewardedAmmo = 3;
 
     void OnStart() override;
