@@ -553,6 +553,11 @@ void GlRenderer::Render(const RenderFrame& frame) {
         std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
     lastWidth_ = frame.width;
     lastHeight_ = frame.height;
+    // Once is enough to say the frame is wrong; every frame would flood the log.
+    if (const GLenum glError = glGetError(); glError != GL_NO_ERROR && !reportedGlError_) {
+        Log::ErrorF("renderer: OpenGL error 0x{:x} while drawing a frame", glError);
+        reportedGlError_ = true;
+    }
 }
 
 bool GlRenderer::ReadPixels(Image& out) {

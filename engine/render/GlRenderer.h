@@ -113,6 +113,7 @@ private:
     UiBatcher uiBatcher_;
     RenderStats stats_;
     int drawCalls_ = 0;
+    bool reportedGlError_ = false;
     int lastWidth_ = 0;
     int lastHeight_ = 0;
 };

@@ -1,11 +1,9 @@
 #include "engine/render/MaterialLibrary.h"
 
-#include <cmath>
-#include <fstream>
-#include <sstream>
-
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/ContentReader.h"
 #include "engine/core/Log.h"
 #include "engine/render/TextureRecipes.h"
 #include "engine/scene/World.h"
@@ -17,37 +15,27 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr size_t kMaxFileBytes = 1 << 20;
+constexpr size_t kMaxMaterials = 4096;
 
-/// Reads [r, g, b] or [r, g, b, a] with every value in min..max.
-bool ReadColor(const Json& j, float min, float max, Color* out) {
-    if (!j.is_array() || j.size() < 3 || j.size() > 4) {
-        return false;
+/// The colour under key, [r, g, b] or [r, g, b, a] with every value in min..max; fallback
+/// when absent, or (logged) malformed.
+Color ReadColor(ContentReader& reader, std::string_view key, Color fallback, float max) {
+    const Json* value = reader.Array(key, 4);
+    if (!value) {
+        return fallback;
     }
     Color c(1.0f);
-    for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) {
-            return false;
-        }
-        const double v = j[i].get<double>();
-        if (!(v >= min && v <= max)) {
-            return false;
-        }
-        c[static_cast<int>(i)] = static_cast<float>(v);
+    bool ok = value->size() >= 3;
+    for (size_t i = 0; ok && i < value->size(); ++i) {
+        const Json& v = (*value)[i];
+        ok = v.is_number() && v.get<double>() >= 0.0 && v.get<double>() <= max;
+        c[static_cast<int>(i)] = ok ? v.get<float>() : 0.0f;
     }
-    *out = c;
-    return true;
-}
-
-bool ReadNumber(const Json& j, float min, float max, float* out) {
-    if (!j.is_number()) {
-        return false;
+    if (!ok) {
+        reader.Error(key, fmt::format("expected [r, g, b] or [r, g, b, a], each 0..{}", max));
+        return fallback;
     }
-    const double v = j.get<double>();
-    if (!(v >= min && v <= max)) {
-        return false;
-    }
-    *out = static_cast<float>(v);
-    return true;
+    return c;
 }
 
 }  // namespace
@@ -67,19 +55,18 @@ MaterialLibrary::MaterialLibrary() {
 }
 
 void MaterialLibrary::LoadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Log::WarningF("{}: cannot be read; only inline materials are available", file.string());
+    if (!std::filesystem::exists(file)) {
+        Log::WarningF("{}: not found; only inline materials are available", file.string());
         return;
     }
-    std::string text(kMaxFileBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
-    if (text.size() > kMaxFileBytes) {
-        Log::ErrorF("{}: larger than {} bytes; not read", file.string(), kMaxFileBytes);
+    Json root;
+    std::string error;
+    if (!ContentReader::LoadFile(file.string(), file.filename().string(), kMaxFileBytes, &root,
+                                 &error)) {
+        Log::ErrorF("{}; no named materials", error);
         return;
     }
-    LoadText(text, file.filename().string());
+    Load(root, file.filename().string());
 }
 
 void MaterialLibrary::LoadText(std::string_view text, const std::string& label) {
@@ -88,46 +75,39 @@ void MaterialLibrary::LoadText(std::string_view text, const std::string& label) 
         Log::ErrorF("{}: not valid JSON; no named materials", label);
         return;
     }
-    const auto list = root.is_object() ? root.find("materials") : root.end();
-    if (!root.is_object() || list == root.end() || !list->is_object()) {
-        Log::ErrorF("{}: expected {{\"materials\": {{NAME: {{...}}}}}}; no named materials", label);
+    Load(root, label);
+}
+
+void MaterialLibrary::Load(const Json& root, const std::string& label) {
+    ContentReader file(root, label);
+    if (!file.ExpectObject("the file")) {
+        return;
+    }
+    file.RejectUnknownKeys({"materials"});
+    const Json* list = file.Object("materials");
+    if (!list) {
         return;
     }
     for (const auto& [name, entry] : list->items()) {
-        if (!entry.is_object()) {
-            Log::ErrorF("{}: material \"{}\": expected an object of fields; left out", label, name);
+        if (materials_.size() >= kMaxMaterials) {
+            Log::ErrorF("{}: more than {} materials; the rest are left out", label, kMaxMaterials);
+            return;
+        }
+        ContentReader reader(entry, fmt::format("{}: material \"{}\"", label, name));
+        if (!reader.ExpectObject("a material")) {
             continue;
         }
+        reader.RejectUnknownKeys({"color", "emissive", "shininess", "texture", "textureScale"});
         Material m;
-        for (const auto& [field, value] : entry.items()) {
-            bool ok = true;
-            const char* expected = "";
-            if (field == "color") {
-                ok = ReadColor(value, 0.0f, 1.0f, &m.color);
-                expected = "[r, g, b] or [r, g, b, a], each 0..1";
-            } else if (field == "emissive") {
-                ok = ReadColor(value, 0.0f, 100.0f, &m.emissive);
-                expected = "[r, g, b], each 0..100";
-            } else if (field == "shininess") {
-                ok = ReadNumber(value, 0.0f, 1.0f, &m.shininess);
-                expected = "a number 0..1";
-            } else if (field == "textureScale") {
-                ok = ReadNumber(value, 0.001f, 1000.0f, &m.textureScale);
-                expected = "a number 0.001..1000";
-            } else if (field == "texture") {
-                ok = value.is_string() && TextureRecipes::Exists(value.get<std::string>());
-                expected = "the name of a generated texture";
-                if (ok) {
-                    m.texture = value.get<std::string>();
-                }
-            } else {
-                Log::ErrorF("{}: material \"{}\": unknown field \"{}\"", label, name, field);
-                continue;
-            }
-            if (!ok) {
-                Log::ErrorF("{}: material \"{}\": field \"{}\": expected {}, got {}; default kept",
-                            label, name, field, expected, value.dump().substr(0, 60));
-            }
+        m.color = ReadColor(reader, "color", m.color, 1.0f);
+        m.emissive = ReadColor(reader, "emissive", m.emissive, 100.0f);
+        m.shininess = reader.Float("shininess", m.shininess, 0.0f, 1.0f);
+        m.textureScale = reader.Float("textureScale", m.textureScale, 0.001f, 1000.0f);
+        const std::string texture = reader.String("texture", "");
+        if (!texture.empty() && !TextureRecipes::Exists(texture)) {
+            reader.Error("texture", fmt::format("no generated texture \"{}\"", texture));
+        } else {
+            m.texture = texture;
         }
         if (auto it = byName_.find(name); it != byName_.end()) {
             materials_[it->second] = m;

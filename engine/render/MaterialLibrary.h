@@ -12,6 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/render/Material.h"
 
 namespace engine {
@@ -42,6 +44,8 @@ public:
     size_t Count() const { return materials_.size(); }
 
 private:
+    void Load(const nlohmann::json& root, const std::string& label);
+
     std::vector<Material> materials_;
     std::unordered_map<std::string, MaterialId> byName_;
 };

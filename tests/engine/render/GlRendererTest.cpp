@@ -79,6 +79,7 @@ TEST_F(GlRendererTest, TheDemoSceneIsDrawnWithItsBottlesAndTheUiOnTop) {
     InstallAnimation(world);
     InstallFx(world);
     desktop->AttachRenderer(world);
+    desktop->Render()->SetPresenter({});  // frames stay in the back buffer to be read
     {
         LogCapture log;
         ASSERT_TRUE(world.Scenes().LoadSceneNow("Demo"));
@@ -152,6 +153,7 @@ TEST_F(GlRendererTest, ParticlesGlowWhereTheyAre) {
     InstallFx(world);
     desktop->AttachWindow(world);
     desktop->AttachRenderer(world);
+    desktop->Render()->SetPresenter({});  // frames stay in the back buffer to be read
     scene.AddCamera("Eye", Vec3(0, 0, 5));
     scene.AddRenderer("Wall", Vec3(0, 0, -2), "box", Color(0.1f, 0.1f, 0.1f, 1))
         .Xform()
