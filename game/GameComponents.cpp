@@ -13,6 +13,7 @@
 #include "game/level/SplashScreen.h"
 #include "game/services/FireBaseManager.h"
 #include "game/services/InAppReviewManager.h"
+#include "game/shop/GameSetting.h"
 #include "game/shop/ShopSelection.h"
 #include "game/shop/WeaponSpecs.h"
 #include "game/state/Constants.h"
@@ -64,6 +65,7 @@ void RegisterGameComponents(engine::TypeRegistry& types) {
     types.Register<RandomRotate>();
     types.Register<LookAtCamera>();
     types.Register<PlayRandomAudioClip>();
+    types.Register<GameSetting>();
     types.Register<HandgunScriptQTV>();
 }
 
