@@ -8,9 +8,7 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/store/SettingsStoreSystem.h"
 #include "engine/time/FixedClock.h"
-#include "engine/ui/UiComponents.h"
-#include "engine/ui/UiSystem.h"
-#include "game/GameComponents.h"
+#include "game/GameSetup.h"
 #include "game/level/GameUiController.h"
 
 namespace {
@@ -22,12 +20,11 @@ void BM_GameSceneReload(benchmark::State& state) {
     std::filesystem::remove_all(dataDir);
     engine::Log::SetStderrLevel(engine::LogLevel::Warning);  // every reload logs its start
     engine::TypeRegistry types;
-    engine::RegisterUiComponents(types);
-    game::RegisterGameComponents(types);
+    game::RegisterAllComponents(types);
     engine::SettingsStore store(dataDir / "settings.dat");
     engine::World world(types, {SHATTER_ASSETS_DIR, 1});
     world.SetService(&store);
-    world.AddSystem(std::make_unique<engine::UiSystem>(world));
+    game::InstallGameSystems(world, {.headless = true});
     world.AddSystem(std::make_unique<engine::SettingsStoreSystem>(store));
     engine::FixedClock clock;
     engine::FrameLoop loop(world, clock);

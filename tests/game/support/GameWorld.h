@@ -9,21 +9,13 @@
 #include <memory>
 #include <string>
 
-#include "engine/anim/AnimSetup.h"
 #include "engine/app/FrameLoop.h"
-#include "engine/audio/AudioSetup.h"
-#include "engine/fx/FxSetup.h"
-#include "engine/input/InputComponents.h"
 #include "engine/input/InputSystem.h"
-#include "engine/physics/PhysicsComponents.h"
-#include "engine/render/RenderComponents.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/store/SettingsStoreSystem.h"
 #include "engine/time/FixedClock.h"
-#include "engine/ui/UiComponents.h"
-#include "engine/ui/UiSystem.h"
-#include "game/GameComponents.h"
+#include "game/GameSetup.h"
 #include "game/state/Constants.h"
 #include "platform/haptics/Haptics.h"
 
@@ -34,14 +26,7 @@ public:
     explicit GameWorld(std::filesystem::path dataDir = FreshDataDir())
         : dataDir_(std::move(dataDir)) {
         Constants::ResetToProcessStart();
-        engine::RegisterRenderComponents(types_);
-        engine::RegisterUiComponents(types_);
-        engine::RegisterInputComponents(types_);
-        engine::RegisterPhysicsComponents(types_);
-        engine::RegisterAnimComponents(types_);
-        engine::RegisterAudioComponents(types_);
-        engine::RegisterFxComponents(types_);
-        RegisterGameComponents(types_);
+        RegisterAllComponents(types_);
         Restart();
     }
     ~GameWorld() {
@@ -59,14 +44,7 @@ public:
         store_ = std::make_unique<engine::SettingsStore>(dataDir_ / "settings.dat");
         world_ = std::make_unique<engine::World>(types_, engine::WorldDesc{SHATTER_ASSETS_DIR, 7});
         world_->SetService(store_.get());
-        platform::InstallHaptics(*world_, {.useDevice = false});  // records what is played
-        // In the game's order: input polls first, then the UI lays out and routes.
-        world_->AddSystem(std::make_unique<engine::InputSystem>(*world_));
-        engine::AddPhysics(*world_);
-        world_->AddSystem(std::make_unique<engine::UiSystem>(*world_));
-        engine::InstallAudio(*world_, {.output = engine::AudioDesc::Output::Null});
-        engine::InstallAnimation(*world_);
-        engine::InstallFx(*world_);
+        InstallGameSystems(*world_, {.headless = true});
         world_->AddSystem(std::make_unique<engine::SettingsStoreSystem>(*store_));
         loop_ = std::make_unique<engine::FrameLoop>(*world_, clock_);
     }
