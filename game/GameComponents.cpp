@@ -24,6 +24,7 @@
 #include "game/weapons/RotatBullet.h"
 #include "game/weapons/SmoothMouseLook.h"
 #include "game/weapons/TutorialToShoot.h"
+#include "game/world/AddRewardCollision.h"
 #include "game/world/BottleExplosion.h"
 #include "game/world/LookAtCamera.h"
 #include "game/world/PlayRandomAudioClip.h"
@@ -32,6 +33,7 @@
 #include "game/world/RandomRotate.h"
 #include "game/world/RemoveGameObject.h"
 #include "game/world/RewardAnim.h"
+#include "game/world/ShatterBurst.h"
 
 namespace game {
 
@@ -67,6 +69,8 @@ void RegisterGameComponents(engine::TypeRegistry& types) {
     types.Register<PlayRandomAudioClip>();
     types.Register<GameSetting>();
     types.Register<HandgunScriptQTV>();
+    types.Register<AddRewardCollision>();
+    types.Register<ShatterBurst>();
 }
 
 }  // namespace game
