@@ -19,6 +19,7 @@
 #include "game/state/Constants.h"
 #include "game/state/GamePreferances.h"
 #include "game/state/SoundManager.h"
+#include "game/weapons/BulletFlight.h"
 #include "game/weapons/BulletMover.h"
 #include "game/weapons/HandgunScriptQTV.h"
 #include "game/weapons/RotatBullet.h"
@@ -71,6 +72,7 @@ void RegisterGameComponents(engine::TypeRegistry& types) {
     types.Register<HandgunScriptQTV>();
     types.Register<AddRewardCollision>();
     types.Register<ShatterBurst>();
+    types.Register<BulletFlight>();
 }
 
 }  // namespace game

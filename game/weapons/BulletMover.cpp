@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "game/level/GameUiController.h"
+#include "game/weapons/BulletFlight.h"
 
 namespace game {
 
@@ -15,6 +16,12 @@ void BulletMover::BulletFire(engine::Vec3 dtectedPoint) {
     fire_ = true;
     detectedPos_ = dtectedPoint;
     d_ = glm::distance(Xform().Position(), detectedPos_);
+    // The camera rides behind the bullet: the rig faces the bottle whatever the muzzle did.
+    if (d_ > 0.0f) {
+        Xform().LookAt(detectedPos_);
+    }
+    target_.Reset(BottleExplosion::AimedAt(World(), detectedPos_));
+    StartRoutine(BreakAimedBottleLate());
     if (GameUiController* ui = GameUiController::instance.Get()) {
         if (engine::GameObject* crosshair = ui->crosshair.Get()) {
             crosshair->SetActive(false);
@@ -69,6 +76,16 @@ void BulletMover::Finish() {
         return;
     }
     bullet->SetParent(nullptr, true);
+    if (auto* flight = bullet->Owner().GetComponent<BulletFlight>()) {
+        flight->Release(target_.Get(), detectedPos_);
+    }
+}
+
+engine::Routine BulletMover::BreakAimedBottleLate() {
+    co_await engine::WaitSeconds{kFallbackSeconds};
+    if (BottleExplosion* target = target_.Get()) {
+        target->Explosion();
+    }
 }
 
 }  // namespace game
