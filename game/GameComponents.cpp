@@ -4,6 +4,7 @@
 #include "game/ads/AdmobEvent.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/OrvanAdsEventListener.h"
+#include "game/level/CoinCounterStep.h"
 #include "game/level/GameUiController.h"
 #include "game/level/LevelController.h"
 #include "game/level/LevelInfo.h"
@@ -21,8 +22,8 @@
 #include "game/state/SoundManager.h"
 #include "game/weapons/BulletFlight.h"
 #include "game/weapons/BulletMover.h"
-#include "game/weapons/HandgunScriptQTV.h"
 #include "game/weapons/RotatBullet.h"
+#include "game/weapons/HandgunScriptQTV.h"
 #include "game/weapons/SmoothMouseLook.h"
 #include "game/weapons/TutorialToShoot.h"
 #include "game/world/AddRewardCollision.h"
@@ -45,6 +46,7 @@ void RegisterGameComponents(engine::TypeRegistry& types) {
     types.Register<LevelController>();
     types.Register<LevelInfo>();
     types.Register<GameUiController>();
+    types.Register<CoinCounterStep>();
     types.Register<RewardCalculation>();
     types.Register<MenuUiController>();
     types.Register<LevelProgressBar>();
@@ -62,6 +64,10 @@ void RegisterGameComponents(engine::TypeRegistry& types) {
     types.Register<ShopSelection>();
     types.Register<ProjectileBehaviour>();
     types.Register<PlayerProjectileSpawner>();
+    types.Register<HandgunScriptQTV>();
+    types.Register<AddRewardCollision>();
+    types.Register<ShatterBurst>();
+    types.Register<BulletFlight>();
     types.Register<BulletMover>();
     types.Register<RotatBullet>();
     types.Register<RemoveGameObject>();
@@ -69,10 +75,6 @@ void RegisterGameComponents(engine::TypeRegistry& types) {
     types.Register<LookAtCamera>();
     types.Register<PlayRandomAudioClip>();
     types.Register<GameSetting>();
-    types.Register<HandgunScriptQTV>();
-    types.Register<AddRewardCollision>();
-    types.Register<ShatterBurst>();
-    types.Register<BulletFlight>();
 }
 
 }  // namespace game

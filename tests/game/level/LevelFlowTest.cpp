@@ -89,6 +89,20 @@ TEST_F(LevelFlowTest, CompletionOpensTheDialogAfterTwoSecondsPaysOnceAndAdvances
     EXPECT_EQ(Prefs().GetInt("totalCoins"), 530);
 }
 
+TEST_F(LevelFlowTest, TheCoinAnimationCountsTheBalanceUpByTenthsOfTheScore) {
+    Load();
+    controller->LevelComplete();
+    game.Seconds(2.1);
+    ASSERT_EQ(Prefs().GetInt("totalCoins"), 530);
+    engine::GameObject* label = game.World().Find("UI/HUD/Coins/Count");
+    ASSERT_EQ(label, nullptr) << "the HUD is hidden behind the dialog";
+    Press("UI/CompleteDialog/Panel/NoThanks");
+    game.Seconds(1.0);  // ten coins, each of whose animations steps the label once
+    const auto* coins = controller->totalScoreTextGamePlay.Get();
+    ASSERT_NE(coins, nullptr);
+    EXPECT_EQ(coins->Text(), "530");
+}
+
 TEST_F(LevelFlowTest, PauseDuringTheWaitDelaysTheDialogByItsLength) {
     Load();
     Press("UI/Menu/PlayButton");
@@ -155,7 +169,8 @@ TEST_F(LevelFlowTest, DeclineAndBonusReloadAfterTheirDelays) {
     controller->LevelComplete();
     game.Seconds(2.1);
     EXPECT_EQ(Prefs().GetFloat("bonusValue"), 1.0f);
-    EXPECT_EQ(Prefs().GetInt("CurrentLevel"), 0) << "the level that fills the meter does not advance";
+    EXPECT_EQ(Prefs().GetInt("CurrentLevel"), 0)
+        << "the level that fills the meter does not advance";
     EXPECT_TRUE(Shown("UI/CompleteDialog/Panel/BonusButton"));
 
     Press("UI/CompleteDialog/Panel/BonusButton");
@@ -221,10 +236,9 @@ TEST_F(LevelFlowTest, ServiceBoundaryCallsComeInOrder) {
     }
     // Level start: banner hidden, then the start reported; completion on the third play:
     // interstitial, then the completion reported.
-    EXPECT_EQ(calls, (std::vector<std::string>{"HideBanner At Adsmanager",
-                                               "Logging a level up event.",
-                                               "ShowInterstitial_Admob At Adsmanager",
-                                               "Logging a level up event."}));
+    EXPECT_EQ(calls, (std::vector<std::string>{
+                         "HideBanner At Adsmanager", "Logging a level up event.",
+                         "ShowInterstitial_Admob At Adsmanager", "Logging a level up event."}));
 }
 
 }  // namespace
