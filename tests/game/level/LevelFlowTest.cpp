@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/core/LogCapture.h"
 #include "game/ads/AdsManager.h"
 #include "game/level/GameUiController.h"
@@ -56,8 +58,12 @@ TEST_F(LevelFlowTest, FirstRunWritesDefaultsAndSetsUpTheFirstLevel) {
     const engine::Vec3 marker =
         game.World().Find("Levels/Level1/PlayerPosition")->Xform().Position();
     EXPECT_EQ(rig, marker);
-    // Play hides the menu, shows the HUD, and the tutorial on a first play.
+    // Play clicks, hides the menu, shows the HUD, and the tutorial on a first play.
     Press("UI/Menu/PlayButton");
+    const auto& played = game.World().Service<engine::AudioEngine>()->Recorder()->Records();
+    EXPECT_EQ(std::count_if(played.begin(), played.end(),
+                            [](const engine::PlayRecord& r) { return r.clip == "UIClick"; }),
+              1);
     EXPECT_FALSE(Shown("UI/Menu"));
     EXPECT_TRUE(Shown("UI/HUD"));
     EXPECT_TRUE(Shown("UI/Tutorial"));
