@@ -9,18 +9,22 @@
 namespace shatter {
 
 struct AppOptions {
-    bool headless = false;           ///< no window: null renderer and audio, fixed 1/60 s frames
-    std::string scene;               ///< scene to start in; empty: build index 0
-    int64_t frames = -1;             ///< frames to run; negative: until quit
-    std::filesystem::path dataDir;   ///< where the settings live
-    std::filesystem::path assetsDir; ///< scenes, templates and the other content
-    uint64_t seed = 1;               ///< the one random generator's seed
-    std::string screenshot;          ///< PNG of the last frame; empty: none (window only)
-    bool reportStartup = false;      ///< log the time from process start to the first frame
+    bool headless = false;            ///< no window: null renderer and audio, fixed 1/60 s frames
+    std::string scene;                ///< scene to start in; empty: build index 0
+    int64_t frames = -1;              ///< frames to run; negative: until quit
+    std::filesystem::path dataDir;    ///< where the settings live
+    std::filesystem::path assetsDir;  ///< scenes, templates and the other content
+    uint64_t seed = 1;                ///< the one random generator's seed
+    std::string screenshot;           ///< PNG of the last frame; empty: none (window only)
+    bool reportStartup = false;       ///< log the time from process start to the first frame
     /// Where analytics events go: a file, or "-" for standard output; empty: analytics.jsonl
     /// in the data folder.
     std::filesystem::path analyticsLog;
-    std::filesystem::path simFile;   ///< tunes the simulated SDKs; empty: their defaults
+    std::filesystem::path simFile;  ///< tunes the simulated SDKs; empty: their defaults
+    /// Where the seed, every frame's input and the end state are written at quit; empty: none.
+    std::filesystem::path recordFile;
+    /// A recording to play back headless in a scratch data folder and check; empty: none.
+    std::filesystem::path replayFile;
 };
 
 /// The XDG data folder of the game: $XDG_DATA_HOME/shatter-range, else

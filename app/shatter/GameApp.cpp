@@ -1,13 +1,19 @@
 #include "app/shatter/GameApp.h"
 
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <vector>
 
+#include "app/shatter/ReplayFile.h"
 #include "app/shatter/SettingsCommands.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/store/SettingsStoreSystem.h"
@@ -29,7 +35,9 @@ namespace {
 // SIGINT/SIGTERM end the run the orderly way: quit hooks, then the final settings flush.
 volatile std::sig_atomic_t gStopRequested = 0;
 
-void RequestStop(int) { gStopRequested = 1; }
+void RequestStop(int) {
+    gStopRequested = 1;
+}
 
 // Turns a stop request from a signal into World::Quit at the start of a frame.
 class SignalWatcher final : public engine::Subsystem {
@@ -45,6 +53,69 @@ private:
     engine::World& world_;
 };
 
+// Passes another clock's frame lengths on and keeps them for a recording.
+class RecordingClock final : public engine::Clock {
+public:
+    RecordingClock(engine::Clock& source, std::vector<double>& tape)
+        : source_(source), tape_(tape) {}
+    double NextFrameDelta() override { return tape_.emplace_back(source_.NextFrameDelta()); }
+
+private:
+    engine::Clock& source_;
+    std::vector<double>& tape_;
+};
+
+// Plays a recording's frame lengths back, then fixed 1/60 s frames.
+class PlaybackClock final : public engine::Clock {
+public:
+    explicit PlaybackClock(const std::vector<double>& tape) : tape_(tape) {}
+    double NextFrameDelta() override { return next_ < tape_.size() ? tape_[next_++] : 1.0 / 60.0; }
+
+private:
+    const std::vector<double>& tape_;
+    size_t next_ = 0;
+};
+
+// A replay's data folder: the recorded start keys, in a folder of its own that is removed
+// afterwards, so that a replay never touches the player's saved progress.
+class ScratchDataDir {
+public:
+    ScratchDataDir() {
+        static int counter = 0;
+        path_ = std::filesystem::temp_directory_path() /
+                ("shatter-replay-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::remove_all(path_);
+    }
+    ~ScratchDataDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchDataDir(const ScratchDataDir&) = delete;
+    ScratchDataDir& operator=(const ScratchDataDir&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Frames until the world quits or the budget is spent, the driver going first in each.
+int64_t RunFrames(engine::FrameLoop& loop, engine::World& world, int64_t frames,
+                  FrameDriver* driver) {
+    int64_t ran = 0;
+    while (!world.IsQuitRequested() && (frames < 0 || ran < frames)) {
+        if (driver) {
+            driver->BeforeFrame(world);
+            if (world.IsQuitRequested()) {
+                break;
+            }
+        }
+        loop.RunFrame();
+        ++ran;
+    }
+    loop.Shutdown();
+    return ran;
+}
+
 }  // namespace
 
 std::filesystem::path DefaultDataDir() {
@@ -57,7 +128,31 @@ std::filesystem::path DefaultDataDir() {
     return "shatter-data";
 }
 
-int RunGame(const AppOptions& options) {
+int RunGame(const AppOptions& given, FrameDriver* driver) {
+    AppOptions options = given;
+    // A replay runs headless on the recording's seed, scene and start keys.
+    std::optional<ReplayFile> replay;
+    std::optional<ScratchDataDir> scratch;
+    if (!options.replayFile.empty()) {
+        std::string error;
+        replay = ReplayFile::Load(options.replayFile, &error);
+        if (!replay) {
+            engine::Log::Error(error);
+            return 1;
+        }
+        scratch.emplace();
+        options.headless = true;
+        options.seed = replay->seed;
+        options.scene = replay->scene;
+        options.frames = replay->end.Frames();
+        options.dataDir = scratch->Path();
+        options.analyticsLog.clear();
+        engine::SettingsStore start(SettingsFile(options.dataDir));
+        if (!WriteSettingsJson(replay->startSettings, start, &error)) {
+            engine::Log::ErrorF("{}: \"startSettings\": {}", options.replayFile.string(), error);
+            return 1;
+        }
+    }
     engine::TypeRegistry types;
     game::RegisterAllComponents(types);
 
@@ -81,6 +176,10 @@ int RunGame(const AppOptions& options) {
 
     // The store outlives the world: the world's last act is the store's final flush.
     engine::SettingsStore store(SettingsFile(options.dataDir));
+    ReplayFile recording;
+    recording.seed = options.seed;
+    recording.scene = options.scene;
+    recording.startSettings = SettingsJson(store);
     platform::SdlUrlOpener urlOpener;
     engine::World world(types, {options.assetsDir, options.seed});
     if (desktop) {
@@ -90,6 +189,12 @@ int RunGame(const AppOptions& options) {
     world.AddSystem(std::make_unique<SignalWatcher>(world));
     // Input polls after the window's pump, so it sees this frame's events.
     engine::InputSystem& input = game::InstallGameSystems(world, {.headless = !desktop});
+    if (replay) {
+        world.Service<engine::UiSystem>()->SetFallbackScreenSize(replay->screenPixels);
+        input.Play(replay->input);
+    } else if (!options.recordFile.empty()) {
+        input.StartRecording();
+    }
     if (desktop) {
         desktop->ConnectInput(input);
         // Headless runs lay out and route pointers but paint nothing.
@@ -134,6 +239,15 @@ int RunGame(const AppOptions& options) {
         return 1;
     }
 
+    if (driver) {
+        driver->OnSceneLoaded(world);
+    }
+    if (const engine::Screen* screen = world.Service<engine::Screen>()) {
+        recording.screenPixels = {screen->Width(), screen->Height()};
+    } else {
+        recording.screenPixels = world.Service<engine::UiSystem>()->ScreenSize();
+    }
+
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
     std::unique_ptr<engine::Clock> clock;
@@ -142,8 +256,38 @@ int RunGame(const AppOptions& options) {
     } else {
         clock = std::make_unique<engine::RealClock>();
     }
-    engine::FrameLoop loop(world, *clock);
-    loop.Run(frames);
+    RecordingClock recordingClock(*clock, recording.frameSeconds);
+    std::optional<PlaybackClock> playbackClock;
+    engine::Clock* frameClock = clock.get();
+    if (replay) {
+        frameClock = &playbackClock.emplace(replay->frameSeconds);
+    } else if (!options.recordFile.empty()) {
+        frameClock = &recordingClock;
+    }
+    engine::FrameLoop loop(world, *frameClock);
+    const int64_t ran = RunFrames(loop, world, frames, driver);
+    if (!options.recordFile.empty() && !replay) {
+        recording.input = *input.Recording();
+        recording.end = EndState::Capture(store, ran);
+        std::string error;
+        if (!recording.Save(options.recordFile, &error)) {
+            engine::Log::Error(error);
+            return 1;
+        }
+    }
+    if (replay) {
+        const std::vector<std::string> differences =
+            replay->end.DifferencesFrom(EndState::Capture(store, ran));
+        for (const std::string& difference : differences) {
+            engine::Log::ErrorF("{}: replay ended otherwise: {}", options.replayFile.string(),
+                                difference);
+        }
+        if (!differences.empty()) {
+            return 1;
+        }
+        engine::Log::InfoF("{}: the replay ended as recorded ({} frames)",
+                           options.replayFile.string(), ran);
+    }
     if (desktop && !options.screenshot.empty() && !desktop->ScreenshotResult().value_or(false)) {
         engine::Log::ErrorF("no screenshot written to {}", options.screenshot);
         return 1;

@@ -17,8 +17,7 @@ std::filesystem::path SettingsFile(const std::filesystem::path& dataDir) {
     return dataDir / "settings.dat";
 }
 
-int DumpSettings(const std::filesystem::path& dataDir) {
-    engine::SettingsStore store(SettingsFile(dataDir));
+nlohmann::ordered_json SettingsJson(const engine::SettingsStore& store) {
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
     for (const auto& entry : store.Entries()) {
         nlohmann::ordered_json item;
@@ -36,8 +35,47 @@ int DumpSettings(const std::filesystem::path& dataDir) {
         }
         out[entry.key] = std::move(item);
     }
+    return out;
+}
+
+bool WriteSettingsJson(const nlohmann::ordered_json& keys, engine::SettingsStore& store,
+                       std::string* error) {
+    if (!keys.is_object()) {
+        *error = "expected an object of keys";
+        return false;
+    }
+    for (const auto& [key, item] : keys.items()) {
+        const auto type = item.is_object() ? item.find("type") : item.end();
+        const auto value = item.is_object() ? item.find("value") : item.end();
+        const std::string typeName =
+            type != item.end() && type->is_string() ? type->get<std::string>() : "";
+        const bool ok =
+            value != item.end() &&
+            ((typeName == "int" && value->is_number_integer() &&
+              value->get<int64_t>() >= std::numeric_limits<int>::min() &&
+              value->get<int64_t>() <= std::numeric_limits<int>::max()) ||
+             (typeName == "float" && value->is_number() && std::isfinite(value->get<double>())) ||
+             (typeName == "string" && value->is_string()));
+        if (!ok) {
+            *error = "\"" + key + "\": expected {\"type\": int|float|string, \"value\": ...}";
+            return false;
+        }
+        if (typeName == "int") {
+            store.SetInt(key, static_cast<int>(value->get<int64_t>()));
+        } else if (typeName == "float") {
+            store.SetFloat(key, static_cast<float>(value->get<double>()));
+        } else {
+            store.SetString(key, value->get<std::string>());
+        }
+    }
+    return true;
+}
+
+int DumpSettings(const std::filesystem::path& dataDir) {
+    engine::SettingsStore store(SettingsFile(dataDir));
     // Keys and strings may hold any bytes: invalid UTF-8 is shown as U+FFFD, never refused.
-    std::cout << out.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
+    std::cout << SettingsJson(store).dump(2, ' ', false,
+                                          nlohmann::ordered_json::error_handler_t::replace)
               << "\n";
     return 0;
 }

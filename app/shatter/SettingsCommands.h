@@ -4,7 +4,21 @@
 #include <filesystem>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
+namespace engine {
+class SettingsStore;
+}
+
 namespace shatter {
+
+/// Every stored key with its type and value: {"key": {"type": "int", "value": 3}, ...}.
+nlohmann::ordered_json SettingsJson(const engine::SettingsStore& store);
+
+/// Writes every key of a SettingsJson object into the store. False with *error naming the
+/// key and what is wrong when an entry is malformed (the entries before it are written).
+bool WriteSettingsJson(const nlohmann::ordered_json& keys, engine::SettingsStore& store,
+                       std::string* error);
 
 /// Prints the store as one JSON object {"key": {"type": "int", "value": 3}, ...}; returns the
 /// process exit code.

@@ -37,6 +37,14 @@ int main(int argc, char** argv) {
     app.add_option("--sim,--ads-sim", options.simFile,
                    "JSON file tuning the simulated SDKs: sections \"ads\", \"analytics\", "
                    "\"review\"");
+    CLI::Option* record =
+        app.add_option("--record", options.recordFile,
+                       "write the seed, every frame's input and the end state to this file at "
+                       "quit, for --replay");
+    app.add_option("--replay", options.replayFile,
+                   "play a --record file again headless, in a scratch data folder, and exit "
+                   "non-zero when it does not end as recorded")
+        ->excludes(record);
     app.add_flag("--dump-settings", dumpSettings,
                  "print every stored key with its type and value as JSON, then exit");
     app.add_option("--set", assignment,

@@ -1,0 +1,86 @@
+#include "app/shatter/EndState.h"
+
+#include <fmt/core.h>
+
+#include "app/shatter/SettingsCommands.h"
+#include "engine/store/SettingsStore.h"
+#include "game/state/Constants.h"
+
+namespace shatter {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Each name in `a` or `b` whose values differ, as "section.name: a → b".
+void Compare(const char* section, const Json& a, const Json& b, std::vector<std::string>* out) {
+    for (const auto& [name, value] : a.items()) {
+        const auto other = b.find(name);
+        if (other == b.end()) {
+            out->push_back(fmt::format("{}.{}: {} -> missing", section, name, value.dump()));
+        } else if (*other != value) {
+            out->push_back(
+                fmt::format("{}.{}: {} -> {}", section, name, value.dump(), other->dump()));
+        }
+    }
+    for (const auto& [name, value] : b.items()) {
+        if (!a.contains(name)) {
+            out->push_back(fmt::format("{}.{}: missing -> {}", section, name, value.dump()));
+        }
+    }
+}
+
+}  // namespace
+
+EndState EndState::Capture(const engine::SettingsStore& store, int64_t frames) {
+    using game::Constants;
+    EndState state;
+    state.frames_ = frames;
+    state.keys_ = SettingsJson(store);
+    state.counters_ = {{"totalTargets", Constants::totalTargets},
+                       {"targetHitCounter", Constants::targetHitCounter},
+                       {"totalBulletsInLevel", Constants::totalBulletsInLevel},
+                       {"totalBulletUsedInLevel", Constants::totalBulletUsedInLevel},
+                       {"currentLevelScore", Constants::currentLevelScore},
+                       {"isGameComplete", Constants::isGameComplete},
+                       {"isGameFail", Constants::isGameFail},
+                       {"getBonus", Constants::getBonus}};
+    return state;
+}
+
+bool EndState::FromJson(const Json& j, EndState* out, std::string* error) {
+    if (!j.is_object()) {
+        *error = "\"end\": expected an object";
+        return false;
+    }
+    const auto frames = j.find("frames");
+    if (frames == j.end() || !frames->is_number_integer() || frames->get<int64_t>() < 0) {
+        *error = "\"end.frames\": expected an integer of at least 0";
+        return false;
+    }
+    for (const char* section : {"keys", "counters"}) {
+        if (!j.contains(section) || !j[section].is_object()) {
+            *error = fmt::format("\"end.{}\": expected an object", section);
+            return false;
+        }
+    }
+    out->frames_ = frames->get<int64_t>();
+    out->keys_ = j["keys"];
+    out->counters_ = j["counters"];
+    return true;
+}
+
+Json EndState::ToJson() const {
+    return {{"frames", frames_}, {"keys", keys_}, {"counters", counters_}};
+}
+
+std::vector<std::string> EndState::DifferencesFrom(const EndState& other) const {
+    std::vector<std::string> out;
+    if (frames_ != other.frames_) {
+        out.push_back(fmt::format("frames: {} -> {}", frames_, other.frames_));
+    }
+    Compare("keys", keys_, other.keys_, &out);
+    Compare("counters", counters_, other.counters_, &out);
+    return out;
+}
+
+}  // namespace shatter
