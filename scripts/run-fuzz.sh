@@ -17,6 +17,11 @@ seed() {  # target, then source files to copy in
 }
 seed fuzz_scene assets/scenes/*.json assets/levels/*.json assets/templates/*.json
 seed fuzz_settings
+seed fuzz_animator assets/animators/*.json
+seed fuzz_sounds assets/sounds.json
+seed fuzz_simulation
+seed fuzz_materials assets/materials.json
+seed fuzz_input_script
 
 status=0
 for target in "$bin"/fuzz_*; do

@@ -17,6 +17,9 @@ using Json = nlohmann::json;
 
 constexpr size_t kMaxFileBytes = 64u << 20;  // a replay of hours of play is far smaller
 constexpr int kMaxPointerId = 9;
+// Half a year of frames at 60 per second: far beyond any replay, and far enough from the end
+// of int64_t that frame arithmetic (Length() is the last frame plus one) cannot overflow.
+constexpr int64_t kMaxFrame = 1'000'000'000;
 
 struct KindName {
     const char* key;
@@ -66,8 +69,9 @@ bool ReadAction(const Json& j, InputScript::Action* action, std::string* error) 
         return false;
     }
     const auto frame = j.find("frame");
-    if (frame == j.end() || !frame->is_number_integer() || frame->get<int64_t>() < 0) {
-        *error = "\"frame\": expected an integer of at least 0";
+    if (frame == j.end() || !frame->is_number_integer() || frame->get<int64_t>() < 0 ||
+        frame->get<int64_t>() > kMaxFrame) {
+        *error = fmt::format("\"frame\": expected an integer from 0 to {}", kMaxFrame);
         return false;
     }
     action->frame = frame->get<int64_t>();
@@ -179,11 +183,15 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, const std::
         Action action;
         std::string problem;
         if (ReadAction((*actions)[i], &action, &problem)) {
-            script.Add(std::move(action));
+            script.actions_.push_back(std::move(action));
         } else {
             Log::ErrorF("{}: actions[{}]: {}; left out", fileLabel, i, problem);
         }
     }
+    // One sort rather than an insertion per action: a long replay written out of order would
+    // otherwise take quadratic time. Stable, so actions of one frame keep the file's order.
+    std::stable_sort(script.actions_.begin(), script.actions_.end(),
+                     [](const Action& a, const Action& b) { return a.frame < b.frame; });
     return script;
 }
 

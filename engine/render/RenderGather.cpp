@@ -45,7 +45,8 @@ void RenderGather::Collect(World& world, RenderFrame& frame) {
         const Mat4 worldMatrix = next.parentWorld * next.transform->LocalMatrix();
         bool underCamera = next.underCamera;
         for (const auto& component : object.Components()) {
-            underCamera |= component->IsLive() && typeid(*component) == typeid(Camera);
+            const Component& c = *component;
+            underCamera |= c.IsLive() && typeid(c) == typeid(Camera);
         }
         for (const auto& component : object.Components()) {
             if (!component->IsLive()) {

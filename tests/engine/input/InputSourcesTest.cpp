@@ -107,6 +107,7 @@ TEST_F(InputSourcesTest, BadScriptActionsAreReportedAndLeftOut) {
         {"frame": 3, "release": "Fire1"},
         {"frame": 1, "press": "Fire1"},
         {"frame": -1, "press": "Fire1"},
+        {"frame": 9223372036854775807, "focusLost": true},
         {"frame": 2, "keyDown": "Spacebar"},
         {"frame": 2, "press": "Fire1", "swipe": [1, 2]},
         {"frame": 2, "pointerDown": [1, 2], "button": "side"},
@@ -117,14 +118,16 @@ TEST_F(InputSourcesTest, BadScriptActionsAreReportedAndLeftOut) {
     ASSERT_EQ(script->Actions().size(), 2u);
     EXPECT_EQ(script->Actions()[0].kind, InputScript::Kind::Press) << "kept in frame order";
     const auto errors = log.Texts(LogLevel::Error);
-    ASSERT_EQ(errors.size(), 5u);
+    ASSERT_EQ(errors.size(), 6u);
     EXPECT_EQ(errors[0],
-              "bot.json: actions[2]: \"frame\": expected an integer of at least 0; left out");
-    EXPECT_NE(errors[1].find("actions[3]: \"keyDown\": expected a key name"), std::string::npos);
-    EXPECT_NE(errors[2].find("actions[4]: \"press\" and \"swipe\": one action each"),
+              "bot.json: actions[2]: \"frame\": expected an integer from 0 to 1000000000; left "
+              "out");
+    EXPECT_NE(errors[1].find("actions[3]: \"frame\""), std::string::npos) << "past the end";
+    EXPECT_NE(errors[2].find("actions[4]: \"keyDown\": expected a key name"), std::string::npos);
+    EXPECT_NE(errors[3].find("actions[5]: \"press\" and \"swipe\": one action each"),
               std::string::npos);
-    EXPECT_NE(errors[3].find("actions[5]: \"button\""), std::string::npos);
-    EXPECT_NE(errors[4].find("actions[6]: unknown key \"jump\""), std::string::npos);
+    EXPECT_NE(errors[4].find("actions[6]: \"button\""), std::string::npos);
+    EXPECT_NE(errors[5].find("actions[7]: unknown key \"jump\""), std::string::npos);
 
     EXPECT_FALSE(InputScript::Parse("[1, 2", "bad.json", &error).has_value());
     EXPECT_EQ(error, "bad.json: not valid JSON");

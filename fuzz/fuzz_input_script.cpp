@@ -1,0 +1,40 @@
+// Input scripts and replays from outside: any bytes give a refusal naming the file or a script
+// in frame order whose own JSON reads back to the same script; every problem line names the
+// file.
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "engine/input/InputScript.h"
+#include "fuzz/FuzzLogCheck.h"
+
+namespace {
+
+void Require(bool holds) {
+    if (!holds) {
+        std::abort();
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::FuzzLogCheck log("fuzz.json");
+    std::string error;
+    const auto script = engine::InputScript::Parse(
+        std::string_view(reinterpret_cast<const char*>(data), size), log.Label(), &error);
+    if (!script) {
+        Require(error.rfind(log.Label(), 0) == 0);
+        return 0;
+    }
+    const auto& actions = script->Actions();
+    Require(std::is_sorted(actions.begin(), actions.end(),
+                           [](const auto& a, const auto& b) { return a.frame < b.frame; }));
+    Require(script->Length() >= 0);
+    const std::string json = script->ToJson();
+    const auto again = engine::InputScript::Parse(json, log.Label(), &error);
+    Require(again && again->ToJson() == json);
+    return 0;
+}
