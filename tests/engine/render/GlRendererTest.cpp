@@ -61,7 +61,8 @@ TEST_F(GlRendererTest, TheDemoSceneIsDrawnWithItsBottlesAndTheUiOnTop) {
     desc.screenshotPath = shot.string();
     desc.screenshotFrame = 2;
     std::string error;
-    std::unique_ptr<DesktopRuntime> desktop = DesktopRuntime::Open(desc, &error);
+    std::unique_ptr<DesktopRuntime> desktop =
+        test::WithDriverAllocations([&] { return DesktopRuntime::Open(desc, &error); });
     ASSERT_NE(desktop, nullptr) << error;
 
     // Everything the demo runs on: its UI, the gun's animator and sounds, the muzzle flash.
@@ -86,7 +87,7 @@ TEST_F(GlRendererTest, TheDemoSceneIsDrawnWithItsBottlesAndTheUiOnTop) {
         EXPECT_TRUE(log.Texts(LogLevel::Error).empty()) << log.Texts(LogLevel::Error).front();
     }
 
-    scene.loop->RunFrame();
+    test::WithDriverAllocations([&] { scene.loop->RunFrame(); });  // shaders built on first use
     scene.loop->RunFrame();
     ASSERT_EQ(desktop->ScreenshotResult(), std::optional<bool>(true));
     Image withBottles;
@@ -145,7 +146,8 @@ TEST_F(GlRendererTest, TheDemoSceneIsDrawnWithItsBottlesAndTheUiOnTop) {
 
 TEST_F(GlRendererTest, ParticlesGlowWhereTheyAre) {
     std::string error;
-    std::unique_ptr<DesktopRuntime> desktop = DesktopRuntime::Open(HiddenDesktop(), &error);
+    std::unique_ptr<DesktopRuntime> desktop =
+        test::WithDriverAllocations([&] { return DesktopRuntime::Open(HiddenDesktop(), &error); });
     ASSERT_NE(desktop, nullptr) << error;
     test::RenderTestWorld scene;
     RegisterFxComponents(scene.types);
@@ -170,7 +172,7 @@ TEST_F(GlRendererTest, ParticlesGlowWhereTheyAre) {
     sparks.SetActive(true);
     system.Emit(3);
 
-    scene.loop->RunFrame();
+    test::WithDriverAllocations([&] { scene.loop->RunFrame(); });  // shaders built on first use
     Image image;
     ASSERT_TRUE(desktop->Renderer().ReadPixels(image));
     // The sparks at x = -1 m show 1 m left of the centre; the right side keeps the wall.
@@ -187,11 +189,13 @@ TEST_F(GlRendererTest, TheShadersAlsoBuildAsGles3) {
     desc.hidden = true;
     desc.gles = true;
     std::string error;
-    std::unique_ptr<Window> window = Window::Open(desc, &error);
+    std::unique_ptr<Window> window =
+        test::WithDriverAllocations([&] { return Window::Open(desc, &error); });
     ASSERT_NE(window, nullptr) << error;
     GlRendererDesc rendererDesc;
     rendererDesc.shaderDir = std::filesystem::path(SHATTER_ASSETS_DIR) / "shaders";
-    std::unique_ptr<GlRenderer> renderer = GlRenderer::Create(rendererDesc, &error);
+    std::unique_ptr<GlRenderer> renderer =
+        test::WithDriverAllocations([&] { return GlRenderer::Create(rendererDesc, &error); });
     ASSERT_NE(renderer, nullptr) << error;
     EXPECT_TRUE(renderer->IsEs());
 }
@@ -210,7 +214,8 @@ TEST_F(GlRendererTest, AShaderThatDoesNotCompileStopsTheStartWithItsLog) {
     desc.assetsDir = assets;
     LogCapture log;
     std::string error;
-    EXPECT_EQ(DesktopRuntime::Open(desc, &error), nullptr);
+    EXPECT_EQ(test::WithDriverAllocations([&] { return DesktopRuntime::Open(desc, &error); }),
+              nullptr);
     EXPECT_NE(error.find("lit.frag: shader does not compile"), std::string::npos) << error;
     EXPECT_NE(error.find("error"), std::string::npos) << "the driver's log: " << error;
     EXPECT_EQ(log.Count("lit.frag: shader does not compile"), 1);

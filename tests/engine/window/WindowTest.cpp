@@ -51,7 +51,7 @@ protected:
         desc.hidden = true;
         desc.vsync = false;
         std::string error;
-        window = Window::Open(desc, &error);
+        window = test::WithDriverAllocations([&] { return Window::Open(desc, &error); });
         ASSERT_NE(window, nullptr) << error;
     }
 
