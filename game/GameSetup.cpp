@@ -6,6 +6,7 @@
 #include "engine/input/InputComponents.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiComponents.h"
@@ -29,7 +30,10 @@ void RegisterAllComponents(engine::TypeRegistry& types) {
 engine::InputSystem& InstallGameSystems(engine::World& world, const GameSystemsDesc& desc) {
     auto& input = world.AddSystem(std::make_unique<engine::InputSystem>(world));
     platform::InstallHaptics(world, {.useDevice = !desc.headless});
-    engine::AddPhysics(world);
+    // What the aim ignores (bullets and casings in flight, glass shards) does not collide among
+    // itself: a level's worth of shards would otherwise cost the physics step dearly.
+    engine::AddPhysics(world).SetLayersCollide(engine::PhysicsWorld::kIgnoreRaycastLayer,
+                                               engine::PhysicsWorld::kIgnoreRaycastLayer, false);
     // The UI lays out and builds its draw list in the render phase, before the renderer draws.
     world.AddSystem(std::make_unique<engine::UiSystem>(world));
     engine::AudioDesc audio;

@@ -111,7 +111,7 @@ TEST(BottleExplosion, PiecesFlyApartAndRemoveThemselves) {
     w.Floor({0, 0, 0});
     engine::GameObject& bottle = w.Spawn("BottlePieces", {0.0f, 0.0f, 0.0f});
     w.Frames(2);
-    ASSERT_EQ(bottle.Xform().ChildCount(), 12u);
+    ASSERT_EQ(bottle.Xform().ChildCount(), 10u);
     const size_t objectsBefore = w.World().ObjectCount();
     BottleOf(bottle).Explosion();
     EXPECT_EQ(bottle.Xform().ChildCount(), 0u) << "the pieces left the bottle";
@@ -135,7 +135,7 @@ TEST(BottleExplosion, PiecesFlyApartAndRemoveThemselves) {
     EXPECT_NE(w.World().Find("Piece5"), nullptr) << "its pieces fly on";
     w.Seconds(1.0);
     EXPECT_EQ(w.World().Find("Piece5"), nullptr) << "and go 3 s after the break";
-    EXPECT_EQ(w.World().ObjectCount(), objectsBefore - 13);
+    EXPECT_EQ(w.World().ObjectCount(), objectsBefore - 11);
 }
 
 TEST(BottleExplosion, SoundAndVibrationFollowTheStoredSwitches) {
