@@ -13,6 +13,7 @@
 #include "game/state/Constants.h"
 #include "game/weapons/HandgunScriptQTV.h"
 #include "game/weapons/SmoothMouseLook.h"
+#include "game/world/BottleExplosion.h"
 #include "tests/game/support/GameWorld.h"
 
 namespace game::test {
@@ -199,6 +200,14 @@ TEST_F(HandgunTest, OutOfBulletsFailsAfterTheDelayWithGraceForAMovingBottle) {
         game.Restart();
         Load({.budget = 1});
         AwaitLoaded();
+        // The test says when a bottle is moving: the bottles' own checks would overwrite it.
+        std::vector<engine::GameObject*> bottles;
+        game.World().FindAllWithTag("Bottle", bottles);
+        for (engine::GameObject* bottle : bottles) {
+            if (auto* b = bottle->GetComponent<BottleExplosion>()) {
+                b->StopAllRoutines();
+            }
+        }
         AimAtSky();
         Shoot();
         ASSERT_EQ(gun->CurrentAmmo(), 0);
