@@ -1,0 +1,194 @@
+#include "app/shatter-bot/AimPolicy.h"
+
+#include <cmath>
+#include <vector>
+
+#include "engine/input/Controls.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/World.h"
+#include "engine/store/SettingsStore.h"
+#include "game/level/LevelInfo.h"
+#include "game/state/Constants.h"
+#include "game/weapons/HandgunScriptQTV.h"
+#include "game/world/BottleExplosion.h"
+
+namespace bot {
+namespace {
+
+using engine::Vec3;
+
+/// A crosshair this close to its point needs no further turn, degrees.
+constexpr float kOnTargetDegrees = 0.05f;
+/// A view turning less than this per frame has settled, degrees.
+constexpr float kSettledDegrees = 0.01f;
+
+float DegreesBetween(Vec3 a, Vec3 b) {
+    return glm::degrees(std::acos(std::clamp(glm::dot(a, b), -1.0f, 1.0f)));
+}
+
+/// The bottle's enabled colliders: a broken bottle switches its own off.
+std::vector<engine::Collider*> LiveColliders(const engine::GameObject& bottle) {
+    std::vector<engine::Collider*> colliders;
+    bottle.GetComponentsInChildren(colliders, false);
+    std::erase_if(colliders, [](const engine::Collider* c) { return !c->IsLive(); });
+    return colliders;
+}
+
+bool IsStanding(const game::BottleExplosion& bottle) {
+    return bottle.IsLive() && !bottle.IsBroken() && !LiveColliders(bottle.Owner()).empty();
+}
+
+/// True when `object` is `root` or lies under it.
+bool IsUnder(const engine::GameObject* object, const engine::GameObject& root) {
+    for (const engine::Transform* t = object ? &object->Xform() : nullptr; t; t = t->Parent()) {
+        if (&t->Owner() == &root) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+AimPolicy::AimPolicy(engine::GameObject& level) : level_(&level) {}
+
+engine::GameObject* AimPolicy::BottleOnCrosshair(engine::World& world, Vec3 eye,
+                                                 Vec3 forward) const {
+    auto* physics = world.Service<engine::PhysicsWorld>();
+    const auto hit = physics ? physics->RayCast(eye, forward) : std::nullopt;
+    for (const engine::Transform* t = hit ? &hit->object->Xform() : nullptr; t; t = t->Parent()) {
+        const auto* bottle = t->Owner().GetComponent<game::BottleExplosion>();
+        if (bottle) {
+            return IsStanding(*bottle) ? &t->Owner() : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+AimPolicy::Target AimPolicy::ChooseTarget(engine::World& world, Vec3 eye, Vec3 forward) const {
+    Target best;
+    const engine::GameObject* level = level_.Get();
+    const auto* info = level ? level->GetComponent<game::LevelInfo>() : nullptr;
+    engine::GameObject* parent = info ? info->breakableObjectsParent.Get() : nullptr;
+    auto* physics = world.Service<engine::PhysicsWorld>();
+    if (!parent || !physics) {
+        return best;
+    }
+    std::vector<game::BottleExplosion*> bottles;
+    parent->GetComponentsInChildren(bottles, false);
+    for (game::BottleExplosion* bottle : bottles) {
+        if (!IsStanding(*bottle) || (&bottle->Owner() == skipped_.Get() && bottles.size() > 1)) {
+            continue;
+        }
+        // The middle of its shape, then points halfway to its edges as the player sees them:
+        // a half-hidden bottle is shot where it shows.
+        engine::Collider* collider = LiveColliders(bottle->Owner()).front();
+        const Vec3 centre = collider->Owner().Xform().TransformPoint(collider->Center());
+        const Vec3 toward = glm::normalize(centre - eye);
+        const Vec3 side = glm::normalize(glm::cross(toward, Vec3(0, 1, 0)));
+        const Vec3 up = glm::cross(side, toward);
+        const Vec3 probes[] = {centre, collider->ClosestPoint(centre + up * 10.0f),
+                               collider->ClosestPoint(centre - up * 10.0f),
+                               collider->ClosestPoint(centre - side * 10.0f),
+                               collider->ClosestPoint(centre + side * 10.0f)};
+        for (size_t i = 0; i < std::size(probes); ++i) {
+            const Vec3 point = i == 0 ? centre : glm::mix(centre, probes[i], 0.5f);
+            const Vec3 direction = glm::normalize(point - eye);
+            const auto hit = physics->RayCast(eye, direction);
+            if (!hit || !IsUnder(hit->object, bottle->Owner())) {
+                continue;
+            }
+            const float angle = DegreesBetween(direction, forward);
+            if (!best.bottle || angle < best.angle) {
+                best = {&bottle->Owner(), point, angle};
+            }
+            break;
+        }
+    }
+    return best;
+}
+
+void AimPolicy::Step(engine::World& world, engine::InputSystem& input) {
+    engine::InputScript* script = input.Script();
+    const engine::Camera* camera = engine::Camera::Main(world);
+    if (!script || !camera || gaveUp_ || game::Constants::isGameComplete ||
+        game::Constants::isGameFail || world.Time().TimeScale() <= 0.0f) {
+        return;
+    }
+    const engine::Transform& view = camera->Owner().Xform();
+    const Vec3 eye = view.Position();
+    const Vec3 forward = glm::normalize(view.Forward());
+    const int64_t now = input.ScriptFrame();
+    ++phaseFrames_;
+
+    if (phase_ == Phase::Settle) {
+        const bool moving = DegreesBetween(forward, lastForward_) > kSettledDegrees;
+        lastForward_ = forward;
+        if (phaseFrames_ < 2 || (moving && phaseFrames_ < kSettleFrames)) {
+            return;
+        }
+    }
+    if (phase_ == Phase::Shot) {
+        const engine::GameObject* target = target_.Get();
+        const auto* bottle = target ? target->GetComponent<game::BottleExplosion>() : nullptr;
+        const bool standing = bottle && IsStanding(*bottle);
+        if (phaseFrames_ < kShotFrames && standing) {
+            return;
+        }
+    }
+    phase_ = Phase::Aim;
+    phaseFrames_ = 0;
+
+    // An empty magazine fills itself; the bot waits as a player would.
+    if (const auto* gun = world.FindFirstActive<game::HandgunScriptQTV>();
+        gun && (gun->CurrentAmmo() == 0 || gun->IsOutOfAmmo())) {
+        return;
+    }
+    if (engine::GameObject* bottle = BottleOnCrosshair(world, eye, forward)) {
+        script->Press(now, "Fire1").Release(now + 1, "Fire1");
+        ++shots_;
+        target_.Reset(bottle);
+        swipesAtTarget_ = 0;
+        phase_ = Phase::Shot;
+        return;
+    }
+    const Target target = ChooseTarget(world, eye, forward);
+    if (!target.bottle) {
+        gaveUp_ = ++blindFrames_ > kBlindFramesToGiveUp;
+        return;
+    }
+    blindFrames_ = 0;
+    if (target.bottle != target_.Get()) {
+        target_.Reset(target.bottle);
+        swipesAtTarget_ = 0;
+    }
+    if (++swipesAtTarget_ > kSwipesPerTarget) {
+        skipped_.Reset(target.bottle);
+        target_.Reset(nullptr);
+        return;
+    }
+    if (target.angle < kOnTargetDegrees) {
+        return;
+    }
+    // The turn toward the point in the view's own frame: yaw right and pitch up positive.
+    const Vec3 local = glm::inverse(view.Rotation()) * glm::normalize(target.point - eye);
+    const float yaw = glm::degrees(std::atan2(local.x, -local.z));
+    const float pitch = glm::degrees(std::atan2(local.y, std::hypot(local.x, local.z)));
+    const auto* prefs = world.Service<engine::SettingsStore>();
+    const float sensitivity = prefs ? prefs->GetFloat(game::Constants::Senstivity) : 0.0f;
+    const float degreesPerPixel =
+        engine::Controls::kSwipeAxisPerPixel * sensitivity * world.Time().TimeScale();
+    if (degreesPerPixel <= 0.0f) {
+        gaveUp_ = true;  // a view that no swipe turns cannot be aimed
+        return;
+    }
+    // Swipes are reference pixels with +y down.
+    script->Swipe(now, {yaw / degreesPerPixel, -pitch / degreesPerPixel});
+    lastForward_ = forward;
+    phase_ = Phase::Settle;
+}
+
+}  // namespace bot

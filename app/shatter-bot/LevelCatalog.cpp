@@ -1,0 +1,112 @@
+#include "app/shatter-bot/LevelCatalog.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <fmt/core.h>
+#include <nlohmann/json.hpp>
+
+namespace bot {
+namespace {
+
+using Json = nlohmann::json;
+
+/// The object at a path ("Levels/Level1") among a list of scene objects; null when none.
+const Json* FindObject(const Json& objects, std::string_view path) {
+    const size_t slash = path.find('/');
+    const std::string_view head = path.substr(0, slash);
+    if (!objects.is_array()) {
+        return nullptr;
+    }
+    for (const Json& o : objects) {
+        const auto name = o.find("name");
+        if (o.is_object() && name != o.end() && name->is_string() && *name == head) {
+            if (slash == std::string_view::npos) {
+                return &o;
+            }
+            const auto children = o.find("children");
+            return children == o.end() ? nullptr : FindObject(*children, path.substr(slash + 1));
+        }
+    }
+    return nullptr;
+}
+
+/// The first component of that type anywhere among the objects; null when none.
+const Json* FindComponent(const Json& objects, std::string_view type) {
+    if (!objects.is_array()) {
+        return nullptr;
+    }
+    for (const Json& o : objects) {
+        if (!o.is_object()) {
+            continue;
+        }
+        if (const auto components = o.find("components");
+            components != o.end() && components->is_array()) {
+            for (const Json& c : *components) {
+                if (c.is_object() && c.value("type", "") == type) {
+                    return &c;
+                }
+            }
+        }
+        if (const auto children = o.find("children"); children != o.end()) {
+            if (const Json* found = FindComponent(*children, type)) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::optional<LevelCatalog> LevelCatalog::Load(const std::filesystem::path& assetsDir,
+                                               const std::string& scene, std::string* error) {
+    const std::filesystem::path path = assetsDir / "scenes" / (scene + ".json");
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    const Json root = Json::parse(text.str(), nullptr, false);
+    const Json objects = root.is_object() ? root.value("objects", Json()) : Json();
+    if (!in || !objects.is_array()) {
+        *error = fmt::format("{}: cannot be read as a scene with \"objects\"", path.string());
+        return std::nullopt;
+    }
+    const Json* controller = FindComponent(objects, "LevelController");
+    if (!controller) {
+        *error = fmt::format("{}: no object has a LevelController", path.string());
+        return std::nullopt;
+    }
+    LevelCatalog catalog;
+    for (const auto& [field, kind] : {std::pair{"levels", LevelEntry::Kind::Level},
+                                      std::pair{"BonusLevels", LevelEntry::Kind::Bonus}}) {
+        const Json list = controller->value(field, Json::array());
+        if (!list.is_array()) {
+            *error = fmt::format("{}: LevelController: field \"{}\" is not a list of paths",
+                                 path.string(), field);
+            return std::nullopt;
+        }
+        for (size_t i = 0; i < list.size(); ++i) {
+            LevelEntry entry;
+            entry.kind = kind;
+            entry.index = static_cast<int>(i);
+            entry.objectPath = list[i].is_string() ? list[i].get<std::string>() : "";
+            entry.reachable = kind == LevelEntry::Kind::Bonus || i + 1 < list.size();
+            entry.file = path.string();
+            const Json* object = FindObject(objects, entry.objectPath);
+            if (object && object->contains("template") && (*object)["template"].is_string()) {
+                const std::string name = (*object)["template"];
+                for (const char* folder : {"levels", "templates"}) {
+                    const auto file = assetsDir / folder / (name + ".json");
+                    if (std::filesystem::exists(file)) {
+                        entry.file = file.string();
+                        break;
+                    }
+                }
+            }
+            catalog.entries_.push_back(std::move(entry));
+        }
+    }
+    return catalog;
+}
+
+}  // namespace bot

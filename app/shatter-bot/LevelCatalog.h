@@ -1,0 +1,34 @@
+#pragma once
+// The levels the game scene offers, read from its data: the level controller's "levels" and
+// "BonusLevels" lists, each entry with its object path and the level file it is made from.
+// Owned by the bot's run.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace bot {
+
+struct LevelEntry {
+    enum class Kind { Level, Bonus };
+    Kind kind = Kind::Level;
+    int index = 0;           ///< in its list
+    std::string objectPath;  ///< "Levels/Level1"
+    std::string file;        ///< "assets/levels/Level01.json", or the scene's when inline
+    /// The selection rules play it (the last entry of "levels" is never chosen).
+    bool reachable = true;
+};
+
+class LevelCatalog {
+public:
+    /// Reads assets/scenes/<scene>.json; nullopt with *error naming the file and field.
+    static std::optional<LevelCatalog> Load(const std::filesystem::path& assetsDir,
+                                            const std::string& scene, std::string* error);
+    const std::vector<LevelEntry>& Entries() const { return entries_; }
+
+private:
+    std::vector<LevelEntry> entries_;
+};
+
+}  // namespace bot

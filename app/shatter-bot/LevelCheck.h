@@ -1,0 +1,65 @@
+#pragma once
+// Plays one level the way a player would and says how it went: a fresh data folder whose
+// first-run keys the game writes itself, the level picked by the game's own selection (the
+// stored level; a full bonus meter for a bonus level; the test switch for a level the rules
+// never pick), then the game scene run headless with the aim policy at the controls.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/shatter-bot/AimPolicy.h"
+#include "app/shatter-bot/LevelCatalog.h"
+#include "app/shatter/GameApp.h"
+
+namespace bot {
+
+struct LevelResult {
+    bool selected = false;     ///< the intended level was the one played
+    bool dialogShown = false;  ///< the completion or the failure dialog opened
+    bool completed = false;    ///< the completion dialog opened
+    bool solved = false;       ///< completed with every bottle broken
+    int bulletsUsed = 0;
+    int budget = 0;  ///< bullets the level gives
+    int bottles = 0;
+    int bottlesBroken = 0;
+    int stars = 0;
+    int64_t frames = 0;  ///< until the level's dialog opened (or the run stopped)
+    /// Error lines logged while the level loaded and played that name its file or object.
+    std::vector<std::string> errors;
+};
+
+struct CheckOptions {
+    std::filesystem::path assetsDir;
+    uint64_t seed = 1;
+    int64_t maxFrames = 60 * 180;  ///< a level not over by then is not solved
+    std::filesystem::path record;  ///< record the play (a --replay file); empty: none
+};
+
+class LevelCheck final : public shatter::FrameDriver {
+public:
+    LevelCheck(LevelEntry entry, CheckOptions options);
+
+    LevelResult Run();
+
+    void OnSceneLoaded(engine::World& world) override;
+    void BeforeFrame(engine::World& world) override;
+
+private:
+    /// Sets the level controller choosing again (its choice happens as it is enabled).
+    void Rechoose(engine::World& world);
+    void Finish(engine::World& world);
+
+    LevelEntry entry_;
+    CheckOptions options_;
+    LevelResult result_;
+    std::unique_ptr<AimPolicy> policy_;
+    int64_t frame_ = 0;
+    int64_t playPressedAt_ = -1;
+    int64_t dialogAt_ = -1;
+    int64_t gaveUpAt_ = -1;
+};
+
+}  // namespace bot

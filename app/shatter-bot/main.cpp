@@ -1,0 +1,106 @@
+// shatter-bot: plays the game's levels headless with an aim-and-shoot policy through the
+// player's input path, and says per level whether it can be solved within its budget.
+
+#include <fmt/core.h>
+#include <CLI/CLI.hpp>
+
+#include "app/shatter-bot/LevelCatalog.h"
+#include "app/shatter-bot/LevelCheck.h"
+
+namespace {
+
+std::string Describe(const bot::LevelEntry& entry) {
+    return fmt::format("{} {:<16} {}",
+                       entry.kind == bot::LevelEntry::Kind::Bonus ? "bonus" : "level",
+                       entry.objectPath, entry.file);
+}
+
+/// Prints one level's line and its errors; true when it passes: solved or, when only play is
+/// asked for, chosen and played to its dialog.
+bool Report(const bot::LevelEntry& entry, const bot::LevelResult& r, bool playedIsEnough) {
+    const bool played = r.selected && r.errors.empty() && r.frames > 0;
+    const bool passes = played && (r.solved || (playedIsEnough && r.dialogShown));
+    if (!r.selected) {
+        fmt::print("{}  NOT PLAYED: the level controller did not choose it\n", Describe(entry));
+    } else {
+        fmt::print("{}  {}  bullets {}/{}  bottles {}/{}  stars {}  frames {}{}\n", Describe(entry),
+                   r.solved ? "solved" : "NOT SOLVED", r.bulletsUsed, r.budget, r.bottlesBroken,
+                   r.bottles, r.stars, r.frames,
+                   entry.reachable ? "" : "  (unreachable: the selection rules never play it)");
+    }
+    for (const std::string& error : r.errors) {
+        fmt::print("    error: {}\n", error);
+    }
+    return passes;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bot::CheckOptions options;
+    options.assetsDir = SHATTER_ASSETS_DIR;
+    bool all = false;
+    std::string check = "solved";
+    int level = -1;
+    int bonus = -1;
+    CLI::App app{"shatter-bot: plays Shatter Range levels headless and checks they can be solved"};
+    CLI::Option* allOption =
+        app.add_flag("--all", all, "check every level and bonus level; exit 1 if one fails");
+    app.add_option("--level", level, "check the level at this index of the scene's \"levels\"")
+        ->check(CLI::NonNegativeNumber)
+        ->excludes(allOption);
+    app.add_option("--bonus", bonus, "check the bonus level at this index of \"BonusLevels\"")
+        ->check(CLI::NonNegativeNumber)
+        ->excludes(allOption);
+    app.add_option("--assets", options.assetsDir, "content folder")->capture_default_str();
+    app.add_option("--seed", options.seed, "seed of the random generator")->capture_default_str();
+    app.add_option("--max-frames", options.maxFrames, "frames a level may take")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
+    app.add_option("--check", check,
+                   "what a level must do to pass: solved (within its budget), or played (chosen, "
+                   "free of content errors and played to its end dialog)")
+        ->check(CLI::IsMember({"solved", "played"}))
+        ->capture_default_str();
+    app.add_option("--record", options.record,
+                   "record the play of the one level checked, for shatter --replay");
+    CLI11_PARSE(app, argc, argv);
+    if (!all && level < 0 && bonus < 0) {
+        all = true;
+    }
+    if (all && !options.record.empty()) {
+        fmt::print(stderr, "--record records one level: give --level or --bonus\n");
+        return 2;
+    }
+
+    std::string error;
+    const auto catalog = bot::LevelCatalog::Load(options.assetsDir, "Game", &error);
+    if (!catalog) {
+        fmt::print(stderr, "{}\n", error);
+        return 1;
+    }
+    bool allPass = true;
+    int checked = 0;
+    for (const bot::LevelEntry& entry : catalog->Entries()) {
+        const bool isBonus = entry.kind == bot::LevelEntry::Kind::Bonus;
+        if (!all && !(isBonus ? entry.index == bonus : entry.index == level)) {
+            continue;
+        }
+        if (!entry.reachable && !options.record.empty()) {
+            fmt::print(stderr,
+                       "{}: unreachable levels are played by the test switch, which a "
+                       "replay does not reproduce\n",
+                       entry.objectPath);
+            return 2;
+        }
+        const bot::LevelResult result = bot::LevelCheck(entry, options).Run();
+        // A level the rules never play is reported, not held against the others.
+        allPass = (Report(entry, result, check == "played") || !entry.reachable) && allPass;
+        ++checked;
+    }
+    if (checked == 0) {
+        fmt::print(stderr, "no such level in the scene's lists\n");
+        return 2;
+    }
+    return allPass ? 0 : 1;
+}
