@@ -1,6 +1,7 @@
-// The renderer's CPU cost per frame on the demo scene (40 glass bottles, the shelf, the gun):
-// gathering and planning alone (the null backend, as headless runs draw), and the whole GL
-// submission on an offscreen context. Counters give the frame's draw calls and instances.
+// The renderer's CPU cost per frame on the demo scene (40 glass bottles, the shelf, the gun,
+// the HUD), set up as the game sets up a world: gathering and planning alone (the null
+// backend, as headless runs draw), and the GL submission on an offscreen context. Counters
+// give the frame's draw calls and instances.
 
 #include <benchmark/benchmark.h>
 
@@ -12,11 +13,12 @@
 #include "engine/render/GlApi.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/NullRenderer.h"
-#include "engine/render/RenderComponents.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/World.h"
 #include "engine/time/FixedClock.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/window/DesktopRuntime.h"
+#include "game/GameSetup.h"
 
 namespace {
 
@@ -28,8 +30,10 @@ void Report(benchmark::State& state, const engine::RenderStats& stats) {
 // Gather and plan: what the render system does on the CPU before any GL call.
 void BM_RenderPlanDemo(benchmark::State& state) {
     engine::TypeRegistry types;
-    engine::RegisterRenderComponents(types);
+    game::RegisterAllComponents(types);
     engine::World world(types, {SHATTER_ASSETS_DIR});
+    game::InstallGameSystems(world, {});
+    world.Service<engine::UiSystem>()->EnableDrawing();
     engine::NullRenderer renderer;
     auto& render = world.AddSystem(std::make_unique<engine::RenderSystem>(world, renderer));
     world.Scenes().LoadSceneNow("Demo");
@@ -51,8 +55,9 @@ BENCHMARK(BM_RenderPlanDemo)->Unit(benchmark::kMicrosecond);
 
 // The GL renderer issuing the gathered demo frame, timed up to its last call returning (the
 // GPU's own work is left out: the pipeline is drained between frames, untimed). On Mesa's
-// software renderer the driver's vertex processing runs inside these calls, so this is an
-// upper bound of what a GPU driver costs.
+// software renderer the driver shades vertices inside these calls and waits for its own
+// rasteriser; GALLIUM_NOOP=1 swaps in Mesa's no-op driver, leaving the cost of the GL calls
+// themselves, as a GPU driver would see them.
 void BM_RenderSubmitDemoGl(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     engine::DesktopDesc desc;
@@ -66,9 +71,11 @@ void BM_RenderSubmitDemoGl(benchmark::State& state) {
         return;
     }
     engine::TypeRegistry types;
-    engine::RegisterRenderComponents(types);
+    game::RegisterAllComponents(types);
     engine::World world(types, {SHATTER_ASSETS_DIR});
     desktop->AttachWindow(world);
+    game::InstallGameSystems(world, {});
+    world.Service<engine::UiSystem>()->EnableDrawing();
     desktop->AttachRenderer(world);
     world.Scenes().LoadSceneNow("Demo");
     engine::FixedClock clock;
