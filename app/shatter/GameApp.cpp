@@ -174,8 +174,10 @@ int RunGame(const AppOptions& given, FrameDriver* driver) {
         }
     }
 
-    // The store outlives the world: the world's last act is the store's final flush.
-    engine::SettingsStore store(SettingsFile(options.dataDir));
+    // The store outlives the world: the world's last act is the store's final flush. Guarded,
+    // so a settings file that crashes this start is set aside for the next one.
+    engine::SettingsStore store(SettingsFile(options.dataDir),
+                                engine::SettingsStore::Start::Guarded);
     ReplayFile recording;
     recording.seed = options.seed;
     recording.scene = options.scene;

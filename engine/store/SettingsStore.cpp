@@ -95,13 +95,20 @@ FileRead ReadSettingsFile(const std::filesystem::path& path) {
 
 }  // namespace
 
-SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)), writer_(file_) {
+SettingsStore::SettingsStore(std::filesystem::path file, Start start)
+    : file_(std::move(file)), writer_(file_) {
     if (file_.has_parent_path()) {
         // A failure here shows up, logged, at the first write.
         std::error_code ec;
         std::filesystem::create_directories(file_.parent_path(), ec);
     }
+    if (start == Start::Guarded) {
+        StartGuard::SetAsideAfterCrash(file_);
+    }
     writer_.Start(Load());
+    if (start == Start::Guarded) {
+        startGuard_.Arm(file_);
+    }
 }
 
 SettingsStore::~SettingsStore() {
@@ -280,6 +287,7 @@ std::vector<SettingsStore::Entry> SettingsStore::Entries() const {
 }
 
 void SettingsStore::EndFrame() {
+    startGuard_.Disarm();
     if (dirty_) {
         HandOff();
     }

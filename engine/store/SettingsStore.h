@@ -11,6 +11,7 @@
 
 #include "engine/store/SettingsValue.h"
 #include "engine/store/SettingsWriter.h"
+#include "engine/store/StartGuard.h"
 
 namespace engine {
 
@@ -27,10 +28,16 @@ public:
         std::string stringValue;
     };
 
+    /// Guarded: the game's own start, where a file that crashes the start must not crash the
+    /// next one too (see StartGuard); tools and tests that only read or write use Unguarded.
+    enum class Start { Unguarded, Guarded };
+
     /// Loads `file` at once; a damaged file falls back to `<file>.bak`, then to an empty store
     /// (one warning is logged). A missing file is a first run: empty, silent. Creates the
-    /// parent folder when missing and starts the writer thread.
-    explicit SettingsStore(std::filesystem::path file);
+    /// parent folder when missing and starts the writer thread. Guarded: first sets aside a
+    /// file the last guarded start crashed with, and guards this start until the first
+    /// EndFrame.
+    explicit SettingsStore(std::filesystem::path file, Start start = Start::Unguarded);
     /// Flush(), then stops the writer thread.
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
@@ -62,7 +69,7 @@ public:
 
     /// Called by the frame loop at the end of every frame: when the frame changed anything, its
     /// state goes to the writer as one snapshot (all of the frame's changes or none reach the
-    /// disk). Never waits on the disk.
+    /// disk). Never waits on the disk. The first one ends a guarded start.
     void EndFrame();
     /// Hands off any change and blocks until it is durable or its write failed (used at quit).
     /// Retries once when the newest state failed to be written earlier.
@@ -91,7 +98,8 @@ private:
     bool dirty_ = false;          // changed since the last hand-off
     std::uint64_t snapshotSequence_ = 0;
     std::vector<std::uint8_t> frameImage_;  // encode buffer, capacity reused frame to frame
-    SettingsWriter writer_;                 // last: its thread stops before the rest goes
+    StartGuard startGuard_;
+    SettingsWriter writer_;  // last: its thread stops before the rest goes
 };
 
 }  // namespace engine
