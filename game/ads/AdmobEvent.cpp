@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "game/ads/AdsManager.h"
 
@@ -40,6 +41,20 @@ void AdmobEvent::OnCreate() {
     // replaces the first.
     if (!gInstance && !Owner().IsDestroyRequested()) {
         gInstance.Reset(this);
+    }
+}
+
+void AdmobEvent::OnApplicationPause(bool paused) {
+    // Only the registered handler answers: a second manager's copy is on its way out.
+    if (gInstance.Get() == this) {
+        OnAppStateChanged(paused ? AppState::Background : AppState::Foreground);
+    }
+}
+
+void AdmobEvent::OnAppStateChanged(AppState state) {
+    engine::Log::InfoF("App State is {}", AppStateName(state));
+    if (state == AppState::Foreground) {
+        Ads().ShowAdIfAvailable();
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/TypeBuilder.h"
+#include "game/ads/AppState.h"
 #include "platform/admob/AdError.h"
 #include "platform/admob/AdValue.h"
 #include "platform/admob/Reward.h"
@@ -22,6 +23,12 @@ public:
     static AdmobEvent* Instance();
 
     void OnCreate() override;
+    /// The engine's background (window minimised or unfocused) and foreground notices.
+    void OnApplicationPause(bool paused) override;
+
+    /// Always logs "App State is <state>"; coming to the foreground shows the app-open ad when
+    /// one is available.
+    void OnAppStateChanged(AppState state);
 
     // ---- registration: attach the handlers to the ad object the manager now holds ----
     void RegisterAdmobBannerEvent();

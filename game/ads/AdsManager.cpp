@@ -4,9 +4,11 @@
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
 #include "game/ads/AdmobEvent.h"
+#include "game/ads/ConsentPrompt.h"
 #include "game/ads/OrvanAdsEventListener.h"
 #include "platform/admob/MobileAds.h"
 #include "platform/analytics/OrvanAnalytics.h"
+#include "platform/orvan/MetaData.h"
 #include "platform/orvan/OrvanAds.h"
 #include "platform/sim/SimulatedAdNetworks.h"
 #include "platform/url/UrlOpener.h"
@@ -31,6 +33,8 @@ constexpr std::string_view kTestAppOpenUnit = "ca-app-pub-3940256099942544/34198
 
 constexpr AdSize kMediumRectSize{200, 200};  // dp
 constexpr float kDestroyAllDelay = 0.15f;    // seconds of real time
+constexpr float kBannerDelay = 1.0f;         // seconds from start-up to the banner requests
+constexpr double kAppOpenExpiryHours = 4.0;  // an app-open ad is stale from then on
 
 // The listener as the Orvan SDK takes it; empty when the scene data gave none.
 template <class Listener>
@@ -77,9 +81,17 @@ void AdsManager::Reflect(engine::TypeBuilder<AdsManager>& t) {
     t.Field("debugLogEnable", &AdsManager::debugLogEnable);
     t.Field("orvanAdEventListener", &AdsManager::orvanAdEventListener);
 
+    t.Operation("InitAllAds", &AdsManager::InitAllAds);
+    t.Operation("SetGDPRActivation", &AdsManager::SetGDPRActivation);
     t.Operation("HideBanner", &AdsManager::HideBanner);
     t.Operation("ShowInterstitial_Admob", &AdsManager::ShowInterstitial_Admob);
     t.Operation("ShowRewardedVideo", &AdsManager::ShowRewardedVideo);
+    t.Operation("ShowOrvanAd", &AdsManager::ShowOrvanAd);
+    t.Operation("ShowAdIfAvailable", &AdsManager::ShowAdIfAvailable);
+    t.Operation("ShowBanner", &AdsManager::ShowBanner);
+    t.Operation("ShowAdmob_Banner", &AdsManager::ShowAdmob_Banner);
+    t.Operation("ShowAdmob_MediumRectBanner", &AdsManager::ShowAdmob_MediumRectBanner);
+    t.Operation("HideAdmob_MediumRectBanner", &AdsManager::HideAdmob_MediumRectBanner);
     t.Operation("InitializeGoogleMobileAds", &AdsManager::InitializeGoogleMobileAds);
     t.Operation("InitOrvanAd", &AdsManager::InitOrvanAd);
     t.Operation("Initialize_AllBanner_Ads", &AdsManager::Initialize_AllBanner_Ads);
@@ -148,12 +160,94 @@ void AdsManager::OnCreate() {
     }
 }
 
-// ---------------------------------------------------------------- the level flow's operations
-// Showing ads and banners comes with the full-screen and banner work; until then these log
-// their call and show nothing.
+// ---------------------------------------------------------------- start-up and consent
 
-void AdsManager::HideBanner() {
-    DebugLog("HideBanner At Adsmanager");
+void AdsManager::OnEnable() {
+    DebugLog("Adsmanager Enabled");
+}
+
+void AdsManager::OnStart() {
+    if (gInstance.Get() != this) {
+        return;  // a later scene's copy, on its way out
+    }
+    DebugLog("Adsmanager Started");
+    const int consent = ConsentAnswer();
+    const auto* prompt = World().Service<ConsentPrompt>();
+    const bool preset = consent == -1 && prompt && prompt->presetAnswer.has_value();
+    if (engine::GameObject* dialog = GDPRDialoge.Get()) {
+        dialog->SetActive(consent == -1 && !preset);
+    }
+    InitAllAds();
+    // Only the splash's own manager moves on, once per launch: a copy made on demand sits in
+    // the game scene already, where "the next scene" does not exist.
+    if (!createdOnDemand_ && !sceneMoveStarted_ && World().Scenes().ActiveSceneBuildIndex() == 0) {
+        sceneMoveStarted_ = true;
+        StartRoutine(SceneLoad());
+    }
+    if (preset) {
+        SetGDPRActivation(*prompt->presetAnswer);
+    }
+}
+
+void AdsManager::InitAllAds() {
+    DebugLog("Initialization of All ads");
+    InitializeGoogleMobileAds();
+    InitOrvanAd();
+    Invoke("Initialize_AllBanner_Ads", kBannerDelay);
+    RequestInterstitial_Admob();
+    LoadOrvanAd();
+    if (RewardedVideoActive) {
+        Request_Admob_RewardAdVideo();
+        LoadOrvan_RewardAd();
+    }
+}
+
+engine::Routine AdsManager::SceneLoad() {
+    DebugLog("splash deactive");
+    const int splashIndex = World().Scenes().ActiveSceneBuildIndex();
+    co_await engine::WaitRealtime{sceneLoadDelayTime};
+    while (ConsentPending()) {
+        co_await engine::NextFrame{};
+    }
+    World().Scenes().LoadScene(splashIndex + 1);
+}
+
+bool AdsManager::ConsentPending() const {
+    const auto* prompt = World().Service<ConsentPrompt>();
+    const engine::GameObject* dialog = GDPRDialoge.Get();
+    return prompt && prompt->waitForAnswer && dialog && dialog->ActiveInHierarchy() &&
+           ConsentAnswer() == -1;
+}
+
+void AdsManager::SetGDPRActivation(bool isAgree) {
+    if (auto* store = World().Service<engine::SettingsStore>()) {
+        store->SetInt(kConsentKey, isAgree ? 1 : 0);
+    }
+    if (Enable_OrvanAdNetwork) {
+        if (auto* orvan = Orvan()) {
+            orvan->SetMetaData(
+                platform::orvan::MetaData("gdpr").Set("consent", isAgree ? "true" : "false"));
+        }
+    }
+    if (engine::GameObject* dialog = GDPRDialoge.Get()) {
+        dialog->SetActive(false);
+    }
+    // The move off the splash started at start and now sees the answer; a second one would
+    // load the game scene twice, or from the game scene a scene that does not exist.
+    InitAllAds();
+}
+
+// ---------------------------------------------------------------- interstitials
+
+void AdsManager::Show_Priority_InterStitialAd(AdNetworkPriorities priorityNetwork) {
+    switch (priorityNetwork) {
+        case AdNetworkPriorities::Orvan:
+            ShowOrvanAd();
+            break;
+        case AdNetworkPriorities::Admob:
+            ShowInterstitial_Admob();
+            break;
+    }
 }
 
 void AdsManager::ShowInterstitial_Admob() {
@@ -161,35 +255,204 @@ void AdsManager::ShowInterstitial_Admob() {
         return;
     }
     DebugLog("ShowInterstitial_Admob At Adsmanager");
+    if (admob_Interstitial && admob_Interstitial->IsLoaded()) {
+        admob_Interstitial->Show();
+        // The next one loads while this one is still on screen.
+        RequestInterstitial_Admob();
+    } else {
+        RequestInterstitial_Admob();
+        ShowOrvanAd();
+    }
 }
 
-void AdsManager::Show_Priority_InterStitialAd(AdNetworkPriorities priorityNetwork) {
-    switch (priorityNetwork) {
-        case AdNetworkPriorities::Admob:
-            ShowInterstitial_Admob();
-            break;
-        case AdNetworkPriorities::Orvan:
-            if (Enable_OrvanAdNetwork) {
-                DebugLog("Show Orvan Ad At Adsmanager");
-            }
-            break;
+void AdsManager::ShowOrvanAd() {
+    if (!Enable_OrvanAdNetwork) {
+        return;
     }
+    DebugLog("Show Orvan Ad At Adsmanager");
+    // Nothing loaded is reported to the listener as a show failure.
+    if (auto* orvan = Orvan()) {
+        orvan->Show(Orvan_Android_Video_PlacementId,
+                    ListenerOf<platform::orvan::ShowListener>(orvanAdEventListener));
+    }
+}
+
+// ---------------------------------------------------------------- rewarded videos
+
+bool AdsManager::CheckRewardedVideoIsAvailable() {
+    DebugLog("CheckRewardedVideoIsAvailable At Adsmanager");
+    if (Check_Admob_RewardAd() || Check_Orvan_RewardAd()) {
+        return true;
+    }
+    Request_Admob_RewardAdVideo();
+    LoadOrvan_RewardAd();
+    return false;
+}
+
+bool AdsManager::Check_Admob_RewardAd() {
+    if (!Enable_AdmobAdNetwork) {
+        return false;
+    }
+    DebugLog("Check_ShowAdmob_RewardAd At Adsmanager");
+    return admob_RewardAd && admob_RewardAd->IsLoaded();
+}
+
+bool AdsManager::Check_Orvan_RewardAd() {
+    if (!Enable_OrvanAdNetwork) {
+        return false;
+    }
+    DebugLog("Check_Orvan_RewardAd At Adsmanager");
+    return orvanRewardedAdAvailable;
 }
 
 void AdsManager::ShowRewardedVideo() {
     DebugLog("ShowRewardedVideo At Adsmanager");
+    if (Check_Admob_RewardAd()) {
+        ShowAdmob_RewardAd();
+    } else if (Check_Orvan_RewardAd()) {
+        ShowOrvan_RewardAd();
+    }
 }
 
-bool AdsManager::CheckRewardedVideoIsAvailable() {
-    DebugLog("CheckRewardedVideoIsAvailable At Adsmanager");
-    const auto* networks = World().Service<platform::SimulatedAdNetworks>();
-    if (!networks) {
+void AdsManager::ShowAdmob_RewardAd() {
+    if (!Enable_AdmobAdNetwork) {
+        return;
+    }
+    DebugLog("ShowAdmob_RewardAd At Adsmanager");
+    if (admob_RewardAd && admob_RewardAd->IsLoaded()) {
+        admob_RewardAd->Show();
+    } else {
+        Request_Admob_RewardAdVideo();
+    }
+}
+
+void AdsManager::ShowOrvan_RewardAd() {
+    if (!Enable_OrvanAdNetwork) {
+        return;
+    }
+    DebugLog("ShowOrvan_RewardAd At Adsmanager");
+    if (auto* orvan = Orvan()) {
+        orvan->Show(Orvan_Android_RewardVideo_PlacementId,
+                    ListenerOf<platform::orvan::ShowListener>(orvanAdEventListener));
+    }
+}
+
+// ---------------------------------------------------------------- app-open ad
+
+bool AdsManager::Is_AppOpen_AdAvailable() const {
+    if (!ad || !loadTime) {
         return false;
     }
-    const platform::AdSimSettings& sim = networks->Settings();
-    return (Enable_AdmobAdNetwork && sim.admob.rewarded.fill > 0.0f) ||
-           (Enable_OrvanAdNetwork &&
-            sim.orvan.Placement(Orvan_Android_RewardVideo_PlacementId).fill > 0.0f);
+    const std::chrono::duration<double, std::ratio<3600>> elapsed = UtcNow() - *loadTime;
+    return elapsed.count() < kAppOpenExpiryHours;
+}
+
+void AdsManager::ShowAdIfAvailable() {
+    if (!Enable_AdmobAdNetwork) {
+        return;
+    }
+    DebugLog("show appopen Admob At Adsmanager");
+    if (!Is_AppOpen_AdAvailable() || isShowingAd_Appopen) {
+        return;
+    }
+    if (AdmobEvent* events = EventsFor("ShowAdIfAvailable")) {
+        events->RegisterAdmob_AppOpenAdEvent();
+    }
+    ad->Show();
+}
+
+void AdsManager::SetUtcClock(std::function<std::chrono::system_clock::time_point()> now) {
+    utcNow_ = std::move(now);
+}
+
+std::chrono::system_clock::time_point AdsManager::UtcNow() const {
+    return utcNow_ ? utcNow_() : std::chrono::system_clock::now();
+}
+
+// ---------------------------------------------------------------- banners
+
+void AdsManager::ShowBanner() {
+    DebugLog("ShowBanner At Adsmanager");
+    if (EnableAdmob_Banner) {
+        ShowAdmob_Banner();
+    } else if (EnableOrvan_Banner) {
+        Show_OrvanBanner(true);
+    }
+}
+
+void AdsManager::ShowAdmob_Banner() {
+    if (!Enable_AdmobAdNetwork) {
+        return;
+    }
+    DebugLog("ShowAdmob_Banner At Adsmanager");
+    if (admob_BannerView) {
+        admob_BannerView->Show();
+    }
+}
+
+void AdsManager::HideAdmob_Banner() {
+    if (!Enable_AdmobAdNetwork) {
+        return;
+    }
+    DebugLog("HideAdmob_Banner At Adsmanager");
+    if (admob_BannerView) {
+        admob_BannerView->Hide();
+    }
+}
+
+void AdsManager::Show_OrvanBanner(bool isShow) {
+    if (!Enable_OrvanAdNetwork) {
+        return;
+    }
+    DebugLog("Show_OrvanBanner At Adsmanager");
+    auto* orvan = Orvan();
+    if (!orvan) {
+        return;
+    }
+    if (!isShow) {
+        orvan->Banner().Hide(false);
+        return;
+    }
+    platform::orvan::BannerOptions options;
+    if (OrvanAdsEventListener* listener = orvanAdEventListener.Get()) {
+        options.clickCallback =
+            platform::Callback<>(*listener, [listener] { listener->OnBannerClicked(); });
+        options.hideCallback =
+            platform::Callback<>(*listener, [listener] { listener->OnBannerHidden(); });
+        options.showCallback =
+            platform::Callback<>(*listener, [listener] { listener->OnBannerShown(); });
+    }
+    if (orvan->Banner().IsLoaded()) {
+        orvan->Banner().Show(Orvan_Android_Banner_PlacementId, std::move(options));
+    }
+}
+
+void AdsManager::HideBanner() {
+    DebugLog("HideBanner At Adsmanager");
+    HideAdmob_Banner();
+    Show_OrvanBanner(false);
+    AdmobBannerLoaded = false;
+    OrvanBannerLoaded = false;
+}
+
+void AdsManager::ShowAdmob_MediumRectBanner() {
+    if (!Enable_AdmobAdNetwork || !EnableAdmob_MediumRectBanner) {
+        return;
+    }
+    DebugLog("ShowAdmob Medium RectBanner At Adsmanager");
+    if (admob_MediumRectBannerView) {
+        admob_MediumRectBannerView->Show();
+    }
+}
+
+void AdsManager::HideAdmob_MediumRectBanner() {
+    if (!Enable_AdmobAdNetwork || !EnableAdmob_MediumRectBanner) {
+        return;
+    }
+    DebugLog("HideAdmob MediumRectBanner At Adsmanager");
+    if (admob_MediumRectBannerView) {
+        admob_MediumRectBannerView->Hide();
+    }
 }
 
 // ---------------------------------------------------------------- start-up
@@ -200,9 +463,15 @@ void AdsManager::InitializeGoogleMobileAds() {
     }
     DebugLog("InitializeGoogleMobileAds At Adsmanager");
     if (auto* admob = Admob()) {
-        // Nothing waits for the start-up: loads may be made at once.
+        // Nothing waits for the start-up: loads may be made at once. The first app-open ad
+        // is asked for once the SDK is up; later ones come from its dismiss and failure
+        // handlers, so a second start-up (after a consent answer) asks for none.
         admob->Initialize(platform::Callback<platform::admob::InitializationStatus>(
-            *this, [](const platform::admob::InitializationStatus&) {}));
+            *this, [this](const platform::admob::InitializationStatus&) {
+                if (!ad && !appOpenLoading_) {
+                    LoadAd_AppOpen();
+                }
+            }));
     }
 }
 
@@ -324,6 +593,7 @@ void AdsManager::LoadAd_AppOpen() {
     if (!admob) {
         return;
     }
+    appOpenLoading_ = true;
     admob->LoadAppOpenAd(UnitFor(Admob_AppOpen_Android_Id, kTestAppOpenUnit),
                          platform::admob::ScreenOrientation::LandscapeLeft, BuildAdRequest(),
                          platform::admob::MobileAds::AppOpenLoadCallback(
@@ -335,6 +605,7 @@ void AdsManager::LoadAd_AppOpen() {
 
 void AdsManager::OnAppOpenLoaded(std::shared_ptr<platform::admob::AppOpenAd> loaded,
                                  const platform::admob::AdError* error) {
+    appOpenLoading_ = false;
     if (error || !loaded) {
         // An earlier ad and its load time stay; nothing retries.
         DebugLog(fmt::format("Failed to load the app open ad. (reason: {})",
@@ -342,7 +613,7 @@ void AdsManager::OnAppOpenLoaded(std::shared_ptr<platform::admob::AppOpenAd> loa
         return;
     }
     ad = std::move(loaded);
-    loadTime = std::chrono::system_clock::now();
+    loadTime = UtcNow();
 }
 
 // ---------------------------------------------------------------- Orvan loaders
@@ -470,12 +741,15 @@ platform::orvan::OrvanAds* AdsManager::Orvan() const {
     return World().Service<platform::orvan::OrvanAds>();
 }
 
-AdRequest AdsManager::BuildAdRequest() const {
+int AdsManager::ConsentAnswer() const {
     // No store (a tool or a test without one) counts as "not answered".
     const auto* store = World().Service<engine::SettingsStore>();
-    const int consent = store ? store->GetInt(kConsentKey) : -1;
+    return store ? store->GetInt(kConsentKey) : -1;
+}
+
+AdRequest AdsManager::BuildAdRequest() const {
     AdRequest request;
-    request.AddExtra("npa", consent == 1 ? "0" : "1");
+    request.AddExtra("npa", ConsentAnswer() == 1 ? "0" : "1");
     return request;
 }
 

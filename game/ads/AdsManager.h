@@ -5,6 +5,7 @@
 // requested. Owned by its scene object; main thread only.
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,18 +48,51 @@ public:
     /// The registered manager, or null; writes nothing (the handlers' registration, tests).
     static AdsManager* Registered();
 
+    // ---- start-up on the splash ----
+    /// Starts both networks and requests the first ads (banners one second later; rewarded
+    /// videos only with RewardedVideoActive). Runs at start and after each consent answer.
+    void InitAllAds();
+    /// The consent dialog's buttons: stores "GDPRPolicy" (1 agree, 0 refuse), hands the
+    /// answer to Orvan, hides the dialog and runs InitAllAds again.
+    void SetGDPRActivation(bool isAgree);
+
     // ---- the operations the level flow calls ----
-    /// Hides the banners (level start).
+    /// Hides the AdMob and Orvan banners (kept loaded) and clears both loaded flags; the
+    /// medium rectangle stays as it is (level start).
     void HideBanner();
-    /// Shows an AdMob interstitial when one is ready (pause).
+    /// Shows the loaded AdMob interstitial and requests the next one at once; with none loaded
+    /// requests one and shows the Orvan video instead (pause).
     void ShowInterstitial_Admob();
-    /// Shows an interstitial of the given network first (every third finished play).
+    /// Orvan: its video only; Admob: ShowInterstitial_Admob (every third finished play).
     void Show_Priority_InterStitialAd(AdNetworkPriorities priorityNetwork);
-    /// Shows a rewarded video of whichever network has one (continue, bonus, doubled reward).
-    /// The outcome never reaches the caller.
+    /// Shows AdMob's rewarded video when loaded, else Orvan's when available, else nothing
+    /// (continue, bonus, doubled reward). The outcome never reaches the caller.
     void ShowRewardedVideo();
-    /// True when a rewarded video can be shown now.
+    /// True when either network holds a rewarded video; false requests one on both.
     bool CheckRewardedVideoIsAvailable();
+
+    // ---- full-screen ads ----
+    /// Shows the Orvan interstitial video placement; nothing loaded reaches the listener as a
+    /// show failure.
+    void ShowOrvanAd();
+    bool Check_Admob_RewardAd();
+    bool Check_Orvan_RewardAd();
+    /// Shows AdMob's rewarded video when loaded, else requests a new one.
+    void ShowAdmob_RewardAd();
+    void ShowOrvan_RewardAd();
+    /// An app-open ad is held and was loaded less than 4 hours ago (UTC).
+    bool Is_AppOpen_AdAvailable() const;
+    /// Shows the app-open ad when available and none is showing.
+    void ShowAdIfAvailable();
+    /// The UTC clock the app-open expiry reads; unset: the system clock. Tests move time.
+    void SetUtcClock(std::function<std::chrono::system_clock::time_point()> now);
+
+    // ---- banners (the scene data's buttons; none of them requests a banner) ----
+    /// The AdMob banner when enabled, otherwise the Orvan one.
+    void ShowBanner();
+    void ShowAdmob_Banner();
+    void ShowAdmob_MediumRectBanner();
+    void HideAdmob_MediumRectBanner();
 
     // ---- network start-up and loaders (each returns at once when its network is off) ----
     void InitializeGoogleMobileAds();
@@ -95,6 +129,8 @@ public:
     void DebugLog(std::string_view line) const;
 
     void OnCreate() override;
+    void OnEnable() override;
+    void OnStart() override;
 
     // ---- configuration (scene data; names are the scene-data contract) ----
     float sceneLoadDelayTime = 3.0f;  ///< seconds of real time on the splash
@@ -150,8 +186,14 @@ public:
     bool CreatedOnDemand() const { return createdOnDemand_; }
 
 private:
+    void HideAdmob_Banner();
+    /// true: shows the Orvan banner once it has loaded; false: hides it, keeping it loaded.
+    void Show_OrvanBanner(bool isShow);
+    std::chrono::system_clock::time_point UtcNow() const;
     platform::admob::MobileAds* Admob() const;
     platform::orvan::OrvanAds* Orvan() const;
+    /// "GDPRPolicy": -1 not answered (also without a store), 0 refused, 1 agreed.
+    int ConsentAnswer() const;
     /// The consent extra from "GDPRPolicy": "npa" = "0" only when the player agreed.
     platform::admob::AdRequest BuildAdRequest() const;
     /// The published test unit when TestAdsEnable is on, else the configured one.
@@ -162,8 +204,16 @@ private:
                          const platform::admob::AdError* error);
     void OpenUrl(const std::string& url) const;
     engine::Routine DestroyAllAdsAfterDelay();
+    /// After sceneLoadDelayTime of real time (and, where the app asks, the consent answer)
+    /// loads the scene after the splash.
+    engine::Routine SceneLoad();
+    /// The windowed splash still holds for the player's consent answer.
+    bool ConsentPending() const;
 
     bool createdOnDemand_ = false;
+    bool appOpenLoading_ = false;    // an app-open load is in flight
+    bool sceneMoveStarted_ = false;  // the one move off the splash of this launch
+    std::function<std::chrono::system_clock::time_point()> utcNow_;
 };
 
 }  // namespace game

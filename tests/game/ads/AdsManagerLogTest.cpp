@@ -60,7 +60,7 @@ TEST(AdsManagerLog, EveryOperationWritesItsLinesOnlyWhileTheSwitchIsOn) {
         {"InitializeGoogleMobileAds",
          none,
          [](AdsManager& a) { a.InitializeGoogleMobileAds(); },
-         {"InitializeGoogleMobileAds At Adsmanager"}},
+         {"InitializeGoogleMobileAds At Adsmanager", "load appopen ad Admob At Adsmanager"}},
         {"InitOrvanAd",
          none,
          [](AdsManager& a) { a.InitOrvanAd(); },
@@ -164,7 +164,7 @@ TEST(AdsManagerLog, TheCreationStepWritesItsTwoLines) {
 TEST(AdsManagerLog, ALoaderWithoutAdmobEventLogsOneErrorAndStillLoads) {
     test::AdsTestWorld w;
     w.WriteScene("Bare", R"({"objects": [{"name": "Adsmanager", "components": [
-        {"type": "AdsManager", "TestAdsEnable": true}]}]})");
+        {"type": "AdsManager", "enabled": false, "TestAdsEnable": true}]}]})");
     ASSERT_TRUE(w.World().Scenes().LoadSceneNow("Bare"));
     AdsManager& ads = *AdsManager::Registered();
     LogCapture log;

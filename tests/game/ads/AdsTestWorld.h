@@ -64,11 +64,12 @@ public:
     }
 
     /// Loads a scene holding one manager object, as the splash has it: the manager with
-    /// `fields` (JSON members, may be empty) and its two handler components.
+    /// `fields` (JSON members, may be empty) and its two handler components. The manager is
+    /// loaded disabled, so only what the test calls happens; enabling it runs its start-up.
     AdsManager& LoadManagerScene(const std::string& fields = "",
                                  const std::string& name = "Splash") {
         WriteScene(name, R"({"objects": [{"name": "Adsmanager", "components": [
-            {"type": "AdsManager", "orvanAdEventListener": "Adsmanager")" +
+            {"type": "AdsManager", "enabled": false, "orvanAdEventListener": "Adsmanager")" +
                              (fields.empty() ? "" : ", " + fields) + R"(},
             {"type": "AdmobEvent"}, {"type": "OrvanAdsEventListener"}]}]})");
         world_->Scenes().LoadSceneNow(name);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "game/ads/AdsManager.h"
 #include "game/level/RewardCalculation.h"
 #include "game/state/Constants.h"
 #include "tests/game/support/GameWorld.h"
@@ -46,7 +47,9 @@ struct Dialog {
         rewards->bonusLevelPlayButton.Reset(bonusButton);
         rewards->WatchVideoButtonFor2X.Reset(doubleButton);
         rewards->bonusAddValue = 0.2f;
-        game.Frames(1);
+        // The ad manager's start-up requests a rewarded video; it loads within half a second.
+        AdsManager::Instance(world);
+        game.Frames(30);
     }
 
     int StarsOn() const {
