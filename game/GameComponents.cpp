@@ -11,7 +11,6 @@
 #include "game/level/LevelProgressBar.h"
 #include "game/level/MenuUiController.h"
 #include "game/level/RewardCalculation.h"
-#include "game/level/SplashScreen.h"
 #include "game/services/FireBaseManager.h"
 #include "game/services/InAppReviewManager.h"
 #include "game/shop/GameSetting.h"
@@ -50,7 +49,6 @@ void RegisterGameComponents(engine::TypeRegistry& types) {
     types.Register<RewardCalculation>();
     types.Register<MenuUiController>();
     types.Register<LevelProgressBar>();
-    types.Register<SplashScreen>();
     types.Register<BottleExplosion>();
     types.Register<RewardAnim>();
     types.Register<AdsManager>();
