@@ -49,6 +49,10 @@ bool ContentReader::LoadFile(const std::string& path, const std::string& fileLab
     } catch (const Json::parse_error& e) {
         *error = fmt::format("{}: syntax error near byte {}", fileLabel, e.byte);
         return false;
+    } catch (const Json::out_of_range&) {
+        // The parser's one range error: a number beyond what a double holds, such as 1e999.
+        *error = fmt::format("{}: a number is too large to read", fileLabel);
+        return false;
     }
     return true;
 }

@@ -53,6 +53,10 @@ std::unique_ptr<SceneDocument> SceneDocument::Parse(std::string_view text, std::
         *error = fmt::format("{}: syntax error at line {}, column {}: {}", fileLabel, line, column,
                              what);
         return nullptr;
+    } catch (const nlohmann::json::out_of_range&) {
+        // The parser's one range error: a number beyond what a double holds, such as 1e999.
+        *error = fmt::format("{}: a number is too large to read", fileLabel);
+        return nullptr;
     }
     if (kind == Kind::Scene) {
         if (!data->root.is_object() || !data->root.contains("objects") ||

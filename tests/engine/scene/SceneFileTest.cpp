@@ -177,7 +177,8 @@ TEST_F(SceneFileTest, SyntaxErrorIsRefusedWithLineAndColumn) {
 }
 
 TEST_F(SceneFileTest, HostileShapesAreRefusedOrCappedWithoutCrashing) {
-    // Deep nesting, a template that copies itself, and not-an-object entries.
+    // Deep nesting, a template that copies itself, not-an-object entries and a number past
+    // what a double holds.
     std::string deep = R"({"objects": [)";
     for (int i = 0; i < 200; ++i) {
         deep += R"({"name": "n", "children": [)";
@@ -188,8 +189,12 @@ TEST_F(SceneFileTest, HostileShapesAreRefusedOrCappedWithoutCrashing) {
     deep += "]}";
     std::ofstream(assets / "templates" / "Loop.json") << R"({"name": "L", "children": [
         {"template": "Loop"}]})";
-    const char* texts[] = {deep.c_str(), R"({"objects": [{"template": "Loop"}]})",
-                           R"({"objects": [1, "x", null, []]})", R"([])", R"({"objects": {}})"};
+    const char* texts[] = {deep.c_str(),
+                           R"({"objects": [{"template": "Loop"}]})",
+                           R"({"objects": [1, "x", null, []]})",
+                           R"([])",
+                           R"({"objects": {}})",
+                           R"({"objects": [{"name": "n", "position": [1e999, 0, 0]}]})"};
     for (const char* text : texts) {
         LogCapture log;
         std::string error;

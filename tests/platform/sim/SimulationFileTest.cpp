@@ -108,7 +108,7 @@ TEST_F(SimulationFileTest, EachMistakeIsOneLineNamingFileAndFieldAndTheRestStill
 }
 
 TEST_F(SimulationFileTest, AnUnreadableFileGivesTheDefaults) {
-    const char* texts[] = {"{\"ads\": ", "[1, 2]", "\"ads\""};
+    const char* texts[] = {"{\"ads\": ", "[1, 2]", "\"ads\"", "{\"ads\": {\"seed\": 1e999}}"};
     for (const char* text : texts) {
         SCOPED_TRACE(text);
         LogCapture log;
