@@ -97,11 +97,13 @@ TEST(BottleExplosion, EffectModeSwapsTheBottleForItsShatterEffect) {
     engine::GameObject* shard = w.World().Find("GlassShatter/Shard0");
     ASSERT_NE(shard, nullptr);
     const engine::Vec3 shardStart = shard->Xform().Position();
-    w.Seconds(0.5);
-    EXPECT_GT(glm::distance(shard->Xform().Position(), shardStart), 0.2f);
-    EXPECT_NE(w.World().Find("GlassShatter"), nullptr) << "bottle gone, effect still playing";
-    w.Seconds(0.6);
+    w.Seconds(0.3);
+    const engine::Vec3 moved = shard->Xform().Position() - shardStart;
+    EXPECT_GT(glm::length(engine::Vec2(moved.x, moved.z)), 0.2f) << "flung outward";
+    EXPECT_NE(w.World().Find("BottleWine"), nullptr) << "the inert bottle stays for 1 s";
+    w.Seconds(0.8);
     EXPECT_EQ(w.World().Find("BottleWine"), nullptr) << "the bottle goes 1 s after the break";
+    EXPECT_NE(w.World().Find("GlassShatter"), nullptr) << "while the effect still plays";
     w.Seconds(1.0);
     EXPECT_EQ(w.World().Find("GlassShatter"), nullptr) << "the effect removes itself";
 }
