@@ -21,6 +21,9 @@ struct AppOptions {
     /// in the data folder.
     std::filesystem::path analyticsLog;
     std::filesystem::path simFile;  ///< tunes the simulated SDKs; empty: their defaults
+    /// The consent dialog's answer given up front (true: agree); unset: the player's, or none
+    /// headless.
+    std::optional<bool> consent;
     /// Where the seed, every frame's input and the end state are written at quit; empty: none.
     std::filesystem::path recordFile;
     /// A recording to play back headless in a scratch data folder and check; empty: none.

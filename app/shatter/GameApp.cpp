@@ -22,6 +22,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/window/DesktopRuntime.h"
 #include "game/GameSetup.h"
+#include "game/ads/ConsentPrompt.h"
 #include "platform/review/ServiceStandIns.h"
 #include "platform/sim/AdOverlay.h"
 #include "platform/sim/AdSimSettings.h"
@@ -208,6 +209,11 @@ int RunGame(const AppOptions& given, FrameDriver* driver) {
                                              ? platform::SimulationFile()
                                              : platform::SimulationFile::Load(options.simFile);
     platform::SimulatedAdNetworks::Install(world, platform::AdSimSettings::FromFile(sim));
+    // The windowed splash waits for the player's consent answer; a headless run never waits
+    // and is answered only by --consent.
+    game::ConsentPrompt consent{.waitForAnswer = desktop != nullptr,
+                                .presetAnswer = options.consent};
+    world.SetService(&consent);
     if (desktop) {
         // Shown ads appear over everything; headless they close by themselves. Web addresses
         // open in the browser; headless they are logged.

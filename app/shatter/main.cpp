@@ -37,6 +37,10 @@ int main(int argc, char** argv) {
     app.add_option("--sim,--ads-sim", options.simFile,
                    "JSON file tuning the simulated SDKs: sections \"ads\", \"analytics\", "
                    "\"review\"");
+    std::string consent;
+    app.add_option("--consent", consent,
+                   "answer the consent dialog on the splash at start: agree or refuse")
+        ->check(CLI::IsMember({"agree", "refuse"}));
     CLI::Option* record =
         app.add_option("--record", options.recordFile,
                        "write the seed, every frame's input and the end state to this file at "
@@ -51,6 +55,9 @@ int main(int argc, char** argv) {
                    "write one key and exit: KEY=VALUE with an integer, a float with a decimal "
                    "point, or a \"quoted string\"");
     CLI11_PARSE(app, argc, argv);
+    if (!consent.empty()) {
+        options.consent = consent == "agree";
+    }
 
     if (dumpSettings) {
         return shatter::DumpSettings(options.dataDir);

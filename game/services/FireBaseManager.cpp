@@ -7,6 +7,7 @@
 #include "engine/scene/World.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/analytics/AnalyticsNames.h"
+#include "platform/sim/AdOverlay.h"
 
 namespace game {
 
@@ -70,10 +71,16 @@ void FireBaseManager::InitializeFirebase() {
 }
 
 void FireBaseManager::OnFrame() {
-    // The back key is the game's own: it quits from anywhere, whatever dialog is open.
+    // The back key is the game's own: it quits from anywhere, whatever dialog is open, except
+    // from under a full-screen ad, where it closes the ad instead.
     const engine::Input* input = World().Service<engine::Input>();
     if (input != nullptr && input->GetBackKeyDown()) {
-        World().Quit();
+        if (platform::AdOverlay* overlay = World().Service<platform::AdOverlay>();
+            overlay != nullptr && overlay->State().IsUp()) {
+            overlay->Close();
+        } else {
+            World().Quit();
+        }
     }
 }
 

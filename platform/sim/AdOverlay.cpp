@@ -52,6 +52,7 @@ AdOverlay::~AdOverlay() {
 
 AdOverlay& AdOverlay::Install(engine::World& world) {
     auto& overlay = world.AddSystem(std::make_unique<AdOverlay>(world));
+    world.SetService(&overlay);  // the back key closes the ad that is up
     SimulatedAdNetworks::EnsureInstalled(world).SetPresenter(&overlay);
     return overlay;
 }
