@@ -27,6 +27,8 @@
 #include "game/weapons/TutorialToShoot.h"
 #include "game/world/AddRewardCollision.h"
 #include "game/world/BottleExplosion.h"
+#include "game/world/Explosion.h"
+#include "game/world/ExplosiveBarrelScript.h"
 #include "game/world/LookAtCamera.h"
 #include "game/world/PlayRandomAudioClip.h"
 #include "game/world/PlayerProjectileSpawner.h"
@@ -73,6 +75,8 @@ void RegisterGameComponents(engine::TypeRegistry& types) {
     types.Register<LookAtCamera>();
     types.Register<PlayRandomAudioClip>();
     types.Register<GameSetting>();
+    types.Register<Explosion>();
+    types.Register<ExplosiveBarrelScript>();
 }
 
 }  // namespace game

@@ -146,6 +146,28 @@ TEST_F(PickupTest, ANegativeCountIsLoggedAndGrantsNone) {
     EXPECT_TRUE(log.Contains("Pickup: RewardAnim: field \"numOfRewardedAmmo\" is -4; using 0"));
 }
 
+TEST_F(PickupTest, TheAmmoBottleLeavesASpinningPickupThatGrantsItsBullets) {
+    engine::GameObject* bottle =
+        game.World().Instantiate("BottleAmmo", {0, 1, 0}, engine::Quat(1, 0, 0, 0));
+    ASSERT_NE(bottle, nullptr);
+    game.Frames(1);
+    game.World().SendMessage(*bottle, "Explosion");
+    game.Frames(1);
+    engine::GameObject* pickup = nullptr;
+    for (engine::GameObject* root : game.World().Roots()) {
+        if (root->GetComponent<RewardAnim>()) {
+            pickup = root;
+        }
+    }
+    ASSERT_NE(pickup, nullptr);
+    const engine::Quat before = pickup->Xform().Rotation();
+    game.Frames(10);
+    EXPECT_NE(pickup->Xform().Rotation(), before) << "it spins";
+    game.Seconds(4.0);
+    ASSERT_EQ(rewards.grants.size(), 1u);
+    EXPECT_EQ(rewards.grants[0].bullets, 3);
+}
+
 TEST(RewardEvent, RaisingWithNoHandlerStillRemovesThePickup) {
     GameWorld game;
     ASSERT_EQ(RewardAnim::AddAmmo.HandlerCount(), 0u);

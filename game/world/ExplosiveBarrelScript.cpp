@@ -1,0 +1,132 @@
+#include "game/world/ExplosiveBarrelScript.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/World.h"
+#include "game/world/ProjectileBehaviour.h"
+
+namespace game {
+namespace {
+
+/// True when `object` is `root` or lies below it.
+bool IsWithin(const engine::GameObject& object, const engine::GameObject* root) {
+    return root && (&object == root || object.Xform().IsChildOf(root->Xform()));
+}
+
+/// A rotation whose forward axis points along `direction` (a unit vector).
+engine::Quat FacingAlong(engine::Vec3 direction) {
+    const engine::Vec3 up =
+        std::abs(direction.y) > 0.99f ? engine::Vec3(0, 0, 1) : engine::Vec3(0, 1, 0);
+    return glm::quatLookAt(direction, up);
+}
+
+}  // namespace
+
+void ExplosiveBarrelScript::Reflect(engine::TypeBuilder<ExplosiveBarrelScript>& t) {
+    t.Field("explode", &ExplosiveBarrelScript::explode);
+    t.Field("explosionPrefab", &ExplosiveBarrelScript::explosionPrefab);
+    t.Field("destroyedBarrelPrefab", &ExplosiveBarrelScript::destroyedBarrelPrefab);
+    t.Field("minTime", &ExplosiveBarrelScript::minTime);
+    t.Field("maxTime", &ExplosiveBarrelScript::maxTime);
+    t.Field("explosionRadius", &ExplosiveBarrelScript::explosionRadius);
+    t.Field("explosionForce", &ExplosiveBarrelScript::explosionForce);
+    t.Operation("ApplyDamage", &ExplosiveBarrelScript::ApplyDamage);
+}
+
+void ExplosiveBarrelScript::OnStart() {
+    SanitizeFields();
+}
+
+void ExplosiveBarrelScript::OnFrame() {
+    randomTime_ = World().Rng().Range(minTime, maxTime);
+    if (explode && !routineStarted_) {
+        routineStarted_ = true;
+        StartRoutine(Explosion(randomTime_));
+    }
+}
+
+void ExplosiveBarrelScript::OnCollisionEnter(const engine::Contact& contact) {
+    if (contact.other && contact.other->GetComponent<ProjectileBehaviour>()) {
+        explode = true;
+    }
+}
+
+engine::Routine ExplosiveBarrelScript::Explosion(float delaySeconds) {
+    co_await engine::WaitSeconds{delaySeconds};
+    engine::World& world = World();
+    const engine::Vec3 centre = Xform().Position();
+    engine::GameObject* wreck = nullptr;
+    if (destroyedBarrelPrefab.IsSet()) {
+        wreck = world.Instantiate(destroyedBarrelPrefab, centre, Xform().Rotation());
+    }
+    if (auto* physics = world.Service<engine::PhysicsWorld>()) {
+        std::vector<engine::Collider*> found;
+        physics->OverlapSphere(centre, explosionRadius, engine::PhysicsWorld::kAllLayers, found);
+        std::vector<const engine::GameObject*> pushed;
+        for (engine::Collider* collider : found) {
+            engine::GameObject& object = collider->Owner();
+            if (std::find(pushed.begin(), pushed.end(), &object) != pushed.end()) {
+                continue;  // one push per object, however many colliders it has
+            }
+            pushed.push_back(&object);
+            if (auto* body = object.GetComponent<engine::RigidBody>();
+                body && explosionRadius > 0.0f) {
+                body->AddExplosionForce(explosionForce * kForceScale, centre, explosionRadius);
+            }
+            if (object.CompareTag("ExplosiveBarrel")) {
+                if (auto* other = object.GetComponent<ExplosiveBarrelScript>()) {
+                    other->explode = true;
+                }
+            }
+        }
+    }
+    PlaceGroundExplosion(wreck);
+    world.Destroy(Owner());
+}
+
+void ExplosiveBarrelScript::PlaceGroundExplosion(const engine::GameObject* wreck) {
+    auto* physics = World().Service<engine::PhysicsWorld>();
+    if (!physics || !explosionPrefab.IsSet()) {
+        return;
+    }
+    // The barrel and its fresh wreck stand on the ray's way down: they are not the ground.
+    std::vector<engine::RayHit> hits;
+    physics->RayCastAll(Xform().Position(), {0, -1, 0}, kGroundReach,
+                        engine::PhysicsWorld::kDefaultRaycastLayers, false, hits);
+    for (const engine::RayHit& hit : hits) {
+        if (IsWithin(*hit.object, &Owner()) || IsWithin(*hit.object, wreck)) {
+            continue;
+        }
+        World().Instantiate(explosionPrefab, hit.point, FacingAlong(hit.normal));
+        return;
+    }
+}
+
+void ExplosiveBarrelScript::SanitizeFields() {
+    const std::string path = Owner().Path();
+    auto fix = [&path](const char* field, float& value, float fallback) {
+        if (!std::isfinite(value) || value < 0.0f) {
+            engine::Log::ErrorF("{}: ExplosiveBarrelScript: field \"{}\" is {}; using {}", path,
+                                field, value, fallback);
+            value = fallback;
+        }
+    };
+    fix("minTime", minTime, 0.05f);
+    fix("maxTime", maxTime, std::max(minTime, 0.25f));
+    if (maxTime < minTime) {
+        engine::Log::ErrorF(
+            "{}: ExplosiveBarrelScript: field \"maxTime\" {} is below \"minTime\" {}; using {}",
+            path, maxTime, minTime, minTime);
+        maxTime = minTime;
+    }
+    fix("explosionRadius", explosionRadius, 0.0f);
+    fix("explosionForce", explosionForce, 0.0f);
+}
+
+}  // namespace game
