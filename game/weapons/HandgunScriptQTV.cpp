@@ -325,7 +325,11 @@ void HandgunScriptQTV::Fire() {
                                 Constants::totalTargets == Constants::targetHitCounter + 1;
         if (!lastBottle || !FireLastBottleShot(*object, hit_->point)) {
             engine::Log::Info("not hit to object");
-            Spawn(bulletPrefab, bulletSpawnPoint);
+            // The muzzle sits beside the camera: turn the bullet onto the point the crosshair's
+            // ray met, or a shot at a bottle would fly past it, parallel to the ray.
+            if (engine::GameObject* bullet = Spawn(bulletPrefab, bulletSpawnPoint)) {
+                bullet->Xform().LookAt(hit_->point);
+            }
         }
     }
     --currentAmmo_;
