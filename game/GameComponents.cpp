@@ -22,6 +22,7 @@
 #include "game/weapons/BulletFlight.h"
 #include "game/weapons/BulletMover.h"
 #include "game/weapons/RotatBullet.h"
+#include "game/weapons/GunController.h"
 #include "game/weapons/HandgunScriptQTV.h"
 #include "game/weapons/SmoothMouseLook.h"
 #include "game/weapons/TutorialToShoot.h"
@@ -64,6 +65,7 @@ void RegisterGameComponents(engine::TypeRegistry& types) {
     types.Register<ShopSelection>();
     types.Register<ProjectileBehaviour>();
     types.Register<PlayerProjectileSpawner>();
+    types.Register<GunController>();
     types.Register<HandgunScriptQTV>();
     types.Register<AddRewardCollision>();
     types.Register<ShatterBurst>();
