@@ -83,19 +83,22 @@ AimPolicy::Target AimPolicy::ChooseTarget(engine::World& world, Vec3 eye, Vec3 f
         if (!IsStanding(*bottle) || (&bottle->Owner() == skipped_.Get() && bottles.size() > 1)) {
             continue;
         }
-        // The middle of its shape, then points halfway to its edges as the player sees them:
+        // Halfway up its shape first (a bottle's origin is its foot, where a shot skims the
+        // shelf), then its origin, then points halfway to its edges as the player sees them:
         // a half-hidden bottle is shot where it shows.
         engine::Collider* collider = LiveColliders(bottle->Owner()).front();
         const Vec3 centre = collider->Owner().Xform().TransformPoint(collider->Center());
         const Vec3 toward = glm::normalize(centre - eye);
         const Vec3 side = glm::normalize(glm::cross(toward, Vec3(0, 1, 0)));
         const Vec3 up = glm::cross(side, toward);
-        const Vec3 probes[] = {centre, collider->ClosestPoint(centre + up * 10.0f),
-                               collider->ClosestPoint(centre - up * 10.0f),
-                               collider->ClosestPoint(centre - side * 10.0f),
-                               collider->ClosestPoint(centre + side * 10.0f)};
+        const Vec3 top = collider->ClosestPoint(centre + up * 10.0f);
+        const Vec3 probes[] = {
+            glm::mix(centre, top, 0.5f), centre,
+            glm::mix(centre, collider->ClosestPoint(centre - up * 10.0f), 0.5f),
+            glm::mix(centre, collider->ClosestPoint(centre - side * 10.0f), 0.5f),
+            glm::mix(centre, collider->ClosestPoint(centre + side * 10.0f), 0.5f)};
         for (size_t i = 0; i < std::size(probes); ++i) {
-            const Vec3 point = i == 0 ? centre : glm::mix(centre, probes[i], 0.5f);
+            const Vec3 point = probes[i];
             const Vec3 direction = glm::normalize(point - eye);
             const auto hit = physics->RayCast(eye, direction);
             if (!hit || !IsUnder(hit->object, bottle->Owner())) {
