@@ -19,6 +19,7 @@
 #include "game/state/Constants.h"
 #include "game/state/GamePreferances.h"
 #include "game/state/SoundManager.h"
+#include "game/weapons/AutomaticGunScriptQTV.h"
 #include "game/weapons/BulletFlight.h"
 #include "game/weapons/BulletMover.h"
 #include "game/weapons/RotatBullet.h"
@@ -67,6 +68,7 @@ void RegisterGameComponents(engine::TypeRegistry& types) {
     types.Register<PlayerProjectileSpawner>();
     types.Register<GunController>();
     types.Register<HandgunScriptQTV>();
+    types.Register<AutomaticGunScriptQTV>();
     types.Register<AddRewardCollision>();
     types.Register<ShatterBurst>();
     types.Register<BulletFlight>();
