@@ -12,7 +12,7 @@ namespace engine {
 
 namespace {
 
-struct ParamSpec {
+struct ParamRange {
     const char* name;
     float defaultValue;
     float min;
@@ -23,12 +23,12 @@ using Values = std::array<float, 8>;
 
 struct Recipe {
     std::string_view name;
-    std::vector<ParamSpec> params;  // empty with variadic: any even count (lathe)
+    std::vector<ParamRange> params;  // empty with variadic: any even count (lathe)
     bool variadic = false;
     void (*build)(MeshBuilder&, const Values&, std::span<const float> raw);
 };
 
-constexpr ParamSpec kSegments{"segments", 24, 3, 128};
+constexpr ParamRange kSegments{"segments", 24, 3, 128};
 
 // ---- bottle profiles: (radius, height) in metres, base at y = 0, up the outside, over
 // the lip and a little way down the inside of the mouth.
@@ -326,11 +326,11 @@ std::optional<Mesh> MeshRecipes::Build(std::string_view name, std::span<const fl
             return std::nullopt;
         }
         for (size_t i = 0; i < recipe->params.size(); ++i) {
-            const ParamSpec& spec = recipe->params[i];
-            const float value = i < params.size() ? params[i] : spec.defaultValue;
-            if (!(value >= spec.min && value <= spec.max)) {
+            const ParamRange& range = recipe->params[i];
+            const float value = i < params.size() ? params[i] : range.defaultValue;
+            if (!(value >= range.min && value <= range.max)) {
                 *error = fmt::format("mesh \"{}\" parameter {} ({}) must lie in {}..{}, got {}",
-                                     name, i, spec.name, spec.min, spec.max, value);
+                                     name, i, range.name, range.min, range.max, value);
                 return std::nullopt;
             }
             values[i] = value;
