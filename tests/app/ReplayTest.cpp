@@ -3,38 +3,18 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "tests/app/support/RunBinary.h"
 
 #include <nlohmann/json.hpp>
 
 namespace {
 
-struct ProcessResult {
-    int exitCode;
-    std::string output;  // stdout and stderr together
-};
-
-ProcessResult RunBinary(const std::string& binary, const std::string& args) {
-    const std::string command = std::string(SHATTER_BIN_DIR) + "/" + binary + " " + args + " 2>&1";
-    ProcessResult run{-1, {}};
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) {
-        return run;
-    }
-    std::array<char, 4096> buffer;
-    while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) {
-        run.output.append(buffer.data(), n);
-    }
-    const int status = ::pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+using shatter::test::ProcessResult;
+using shatter::test::RunBinary;
 
 class ReplayTest : public ::testing::Test {
 protected:

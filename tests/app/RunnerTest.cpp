@@ -2,35 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "tests/app/support/RunBinary.h"
+
 namespace {
 
-struct ProcessResult {
-    int exitCode;
-    std::string output;  // stdout and stderr together
-};
+using shatter::test::ProcessResult;
 
 ProcessResult Shatter(const std::string& args) {
-    const std::string command = std::string(SHATTER_BIN_DIR) + "/shatter " + args + " 2>&1";
-    ProcessResult run{-1, {}};
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) {
-        return run;
-    }
-    std::array<char, 4096> buffer;
-    while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) {
-        run.output.append(buffer.data(), n);
-    }
-    const int status = ::pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return shatter::test::RunBinary("shatter", args);
 }
 
 class RunnerTest : public ::testing::Test {
