@@ -12,7 +12,7 @@
 #include "engine/store/SettingsStore.h"
 #include "game/level/LevelInfo.h"
 #include "game/state/Constants.h"
-#include "game/weapons/HandgunScriptQTV.h"
+#include "game/weapons/GunController.h"
 #include "game/world/BottleExplosion.h"
 
 namespace bot {
@@ -146,7 +146,7 @@ void AimPolicy::Step(engine::World& world, engine::InputSystem& input) {
     phaseFrames_ = 0;
 
     // An empty magazine fills itself; the bot waits as a player would.
-    if (const auto* gun = world.FindFirstActive<game::HandgunScriptQTV>();
+    if (const auto* gun = world.FindFirstActive<game::GunController>();
         gun && (gun->CurrentAmmo() == 0 || gun->IsOutOfAmmo())) {
         return;
     }
