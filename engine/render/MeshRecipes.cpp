@@ -29,6 +29,7 @@ struct Recipe {
 };
 
 constexpr ParamRange kSegments{"segments", 24, 3, 128};
+constexpr ParamRange kFineSegments{"segments", 32, 3, 128};  // round things seen up close
 
 // ---- bottle profiles: (radius, height) in metres, base at y = 0, up the outside, over
 // the lip and a little way down the inside of the mouth.
@@ -234,6 +235,12 @@ void BuildLathe(MeshBuilder& b, const Values&, std::span<const float> raw) {
     b.AddLathe(profile, 32);
 }
 
+/// A recipe's builder for one lathe profile of a bottle.
+template <const auto& Profile>
+void BuildBottle(MeshBuilder& b, const Values& v, std::span<const float>) {
+    Bottle(b, Profile, static_cast<int>(v[0]));
+}
+
 const std::vector<Recipe>& Recipes() {
     static const std::vector<Recipe> recipes = {
         {"box", {}, false, BuildBox},
@@ -252,42 +259,17 @@ const std::vector<Recipe>& Recipes() {
          {{"majorRadius", 0.4f, 0.01f, 100},
           {"minorRadius", 0.1f, 0.001f, 50},
           {"arcDegrees", 360, 1, 360},
-          {"segments", 32, 3, 128}},
+          kFineSegments},
          false,
          BuildTorus},
-        {"coin", {{"segments", 32, 3, 128}}, false, BuildCoin},
+        {"coin", {kFineSegments}, false, BuildCoin},
         {"shard", {{"seed", 0, 0, 1e6f}}, false, BuildShard},
         {"lathe", {}, true, BuildLathe},
-        {"bottle_wine",
-         {{"segments", 32, 3, 128}},
-         false,
-         [](MeshBuilder& b, const Values& v, std::span<const float>) {
-             Bottle(b, kWineProfile, static_cast<int>(v[0]));
-         }},
-        {"bottle_beer",
-         {{"segments", 32, 3, 128}},
-         false,
-         [](MeshBuilder& b, const Values& v, std::span<const float>) {
-             Bottle(b, kBeerProfile, static_cast<int>(v[0]));
-         }},
-        {"bottle_soda",
-         {{"segments", 32, 3, 128}},
-         false,
-         [](MeshBuilder& b, const Values& v, std::span<const float>) {
-             Bottle(b, kSodaProfile, static_cast<int>(v[0]));
-         }},
-        {"bottle_round",
-         {{"segments", 32, 3, 128}},
-         false,
-         [](MeshBuilder& b, const Values& v, std::span<const float>) {
-             Bottle(b, kRoundProfile, static_cast<int>(v[0]));
-         }},
-        {"jar",
-         {{"segments", 32, 3, 128}},
-         false,
-         [](MeshBuilder& b, const Values& v, std::span<const float>) {
-             Bottle(b, kJarProfile, static_cast<int>(v[0]));
-         }},
+        {"bottle_wine", {kFineSegments}, false, BuildBottle<kWineProfile>},
+        {"bottle_beer", {kFineSegments}, false, BuildBottle<kBeerProfile>},
+        {"bottle_soda", {kFineSegments}, false, BuildBottle<kSodaProfile>},
+        {"bottle_round", {kFineSegments}, false, BuildBottle<kRoundProfile>},
+        {"jar", {kFineSegments}, false, BuildBottle<kJarProfile>},
     };
     return recipes;
 }
