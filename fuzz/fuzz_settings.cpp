@@ -16,14 +16,7 @@ void Check(const std::vector<std::uint8_t>& image) {
     if (!decoded.error.empty()) {
         return;
     }
-    size_t entryBytes = 0;
-    for (const auto& [key, value] : decoded.values) {
-        entryBytes += engine::SettingsCodec::EntryBytes(key, value);
-    }
-    std::vector<std::uint8_t> again;
-    engine::SettingsCodec::Encode(decoded.values, entryBytes, again);
-    engine::SettingsCodec::Seal(again);
-    if (again != image) {
+    if (engine::SettingsCodec::SealedImage(decoded.values) != image) {
         std::abort();  // a file we accept must be the one we would have written
     }
 }

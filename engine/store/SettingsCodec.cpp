@@ -120,6 +120,17 @@ void SettingsCodec::Seal(std::vector<std::uint8_t>& image) {
     PutU32(out, Crc32(std::span(image).subspan(kHeaderBytes)));
 }
 
+std::vector<std::uint8_t> SettingsCodec::SealedImage(const SettingsMap& values) {
+    std::size_t entryBytes = 0;
+    for (const auto& [key, value] : values) {
+        entryBytes += EntryBytes(key, value);
+    }
+    std::vector<std::uint8_t> image;
+    Encode(values, entryBytes, image);
+    Seal(image);
+    return image;
+}
+
 SettingsCodec::Decoded SettingsCodec::Decode(std::span<const std::uint8_t> image) {
     Decoded result;
     auto fail = [&result](std::string why) {

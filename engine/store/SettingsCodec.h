@@ -49,6 +49,10 @@ public:
     /// Fills in the checksum of an image made by Encode.
     static void Seal(std::vector<std::uint8_t>& image);
 
+    /// The whole, sealed file image of `values` in one call (tools, tests and fuzzers; the
+    /// store itself encodes on the main thread and seals on the writer).
+    static std::vector<std::uint8_t> SealedImage(const SettingsMap& values);
+
     struct Decoded {
         SettingsMap values;
         /// Empty when the image is good; else what is wrong with it, for the log line.

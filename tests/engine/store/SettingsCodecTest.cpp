@@ -14,17 +14,6 @@ namespace {
 
 using Image = std::vector<std::uint8_t>;
 
-Image Encoded(const SettingsMap& values) {
-    std::size_t entryBytes = 0;
-    for (const auto& [key, value] : values) {
-        entryBytes += SettingsCodec::EntryBytes(key, value);
-    }
-    Image image;
-    SettingsCodec::Encode(values, entryBytes, image);
-    SettingsCodec::Seal(image);
-    return image;
-}
-
 const SettingsMap kValues = {
     {"", {SettingsValueType::String, 0, ""}},
     {"f", {SettingsValueType::Float, 0x7fc0abcdu, {}}},
@@ -33,13 +22,13 @@ const SettingsMap kValues = {
 };
 
 TEST(SettingsCodec, RoundTripsAMap) {
-    const auto decoded = SettingsCodec::Decode(Encoded(kValues));
+    const auto decoded = SettingsCodec::Decode(SettingsCodec::SealedImage(kValues));
     EXPECT_EQ(decoded.error, "");
     EXPECT_EQ(decoded.values, kValues);
 }
 
 TEST(SettingsCodec, EveryShorterPrefixIsRejected) {
-    const Image image = Encoded(kValues);
+    const Image image = SettingsCodec::SealedImage(kValues);
     for (std::size_t n = 0; n < image.size(); ++n) {
         const auto decoded = SettingsCodec::Decode(std::span(image.data(), n));
         EXPECT_FALSE(decoded.error.empty()) << "prefix of " << n << " bytes";
@@ -49,7 +38,7 @@ TEST(SettingsCodec, EveryShorterPrefixIsRejected) {
 
 // Mutations are resealed so they get past the checksum and reach the content checks.
 TEST(SettingsCodec, MutatedImagesAreRejectedOrCanonical) {
-    const Image original = Encoded(kValues);
+    const Image original = SettingsCodec::SealedImage(kValues);
     std::mt19937 rng(12345);
     int accepted = 0;
     for (int round = 0; round < 20000; ++round) {
@@ -67,7 +56,7 @@ TEST(SettingsCodec, MutatedImagesAreRejectedOrCanonical) {
             continue;
         }
         ++accepted;
-        EXPECT_EQ(Encoded(decoded.values), image) << "round " << round;
+        EXPECT_EQ(SettingsCodec::SealedImage(decoded.values), image) << "round " << round;
     }
     EXPECT_GT(accepted, 0) << "some edits only change values and must still load";
 }

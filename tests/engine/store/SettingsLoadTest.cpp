@@ -19,17 +19,6 @@ namespace {
 
 using Image = std::vector<std::uint8_t>;
 
-Image ImageOf(const SettingsMap& values) {
-    std::size_t entryBytes = 0;
-    for (const auto& [key, value] : values) {
-        entryBytes += SettingsCodec::EntryBytes(key, value);
-    }
-    Image image;
-    SettingsCodec::Encode(values, entryBytes, image);
-    SettingsCodec::Seal(image);
-    return image;
-}
-
 void WriteFile(const std::filesystem::path& path, const Image& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),
@@ -137,12 +126,12 @@ TEST(SettingsLoad, DamagedFilesFallBackWithOneWarning) {
             auto backupFile = file;
             backupFile += ".bak";
             if (damage.apply) {
-                Image main = ImageOf(kMainValues);
+                Image main = SettingsCodec::SealedImage(kMainValues);
                 damage.apply(main);
                 WriteFile(file, main);
             }
             if (backup != Backup::Missing) {
-                Image old = ImageOf(kBackupValues);
+                Image old = SettingsCodec::SealedImage(kBackupValues);
                 if (backup == Backup::Damaged) {
                     damage.apply ? damage.apply(old) : void(old.back() ^= 0x01);
                 }
@@ -186,7 +175,7 @@ TEST(SettingsLoad, UnreadableFileFallsBackToTheBackup) {
     std::filesystem::create_directory(file);
     auto backupFile = file;
     backupFile += ".bak";
-    WriteFile(backupFile, ImageOf(kBackupValues));
+    WriteFile(backupFile, SettingsCodec::SealedImage(kBackupValues));
     LogCapture cap;
     SettingsStore store(file);
     EXPECT_EQ(store.GetInt("level"), 9);
