@@ -10,16 +10,22 @@ function(shatter_warnings target)
   endif()
 endfunction()
 
+# Every .cpp below the given folders (relative to the project root), into the variable `out`.
+function(shatter_sources out)
+  set(sources)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${dir}/*.cpp")
+    list(APPEND sources ${found})
+  endforeach()
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
 # A static library made of every .cpp below the given folders (relative to the
 # project root), with the project root as its include root: headers are included
 # as "engine/core/Log.h".
 function(shatter_library name)
   cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
-  set(sources)
-  foreach(dir IN LISTS ARG_DIRS)
-    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${dir}/*.cpp")
-    list(APPEND sources ${found})
-  endforeach()
+  shatter_sources(sources ${ARG_DIRS})
   if(NOT sources)
     # A subsystem whose folder has no sources yet: an empty interface keeps its users building.
     add_library(${name} INTERFACE)
