@@ -29,18 +29,22 @@ ButtonState& Controls::FindOrAdd(std::string_view name) {
 
 bool Controls::GetButton(std::string_view name) const {
     const ButtonState* b = Find(name);
-    return b && b->Held();
+    return b && !captured_ && b->Held();
 }
 bool Controls::GetButtonDown(std::string_view name) const {
     const ButtonState* b = Find(name);
-    return b && b->Down();
+    return b && !captured_ && b->Down();
 }
 bool Controls::GetButtonUp(std::string_view name) const {
     const ButtonState* b = Find(name);
-    return b && b->Up();
+    return b && !captured_ && b->Up();
 }
 
 float Controls::GetAxis(std::string_view name) const {
+    if (captured_ &&
+        (name == "Mouse X" || name == "Mouse Y" || name == "Horizontal" || name == "Vertical")) {
+        return 0.0f;
+    }
     if (name == "Mouse X") {
         return swipe_.x * kSwipeAxisPerPixel;
     }
@@ -119,6 +123,16 @@ void Controls::ReleaseAll() {
     }
     stick_ = Vec2(0.0f);
     keys_ = Vec2(0.0f);
+}
+
+void Controls::SetCaptured(bool captured) {
+    if (captured_ && !captured) {
+        for (Named& b : buttons_) {
+            b.state.Swallow();
+        }
+        swipe_ = Vec2(0.0f);
+    }
+    captured_ = captured;
 }
 
 }  // namespace engine

@@ -3,7 +3,8 @@
 // "Fire1"), the swipe axes "Mouse X"/"Mouse Y" and the stick axes "Horizontal"/"Vertical"
 // (the virtual stick, plus WASD and the arrows on a desktop). Fed by the control widgets
 // (ControlButton, SwipeArea, ControlStick) and by input scripts; kept apart from the
-// platform Input. Owned by the InputSystem and published as the world service Controls.
+// platform Input. While the input is captured (InputCapture) every query reads as nothing
+// pressed. Owned by the InputSystem and published as the world service Controls.
 
 #include <string>
 #include <string_view>
@@ -51,6 +52,9 @@ public:
     /// After the frame's events: the desktop keys' part of the stick axes.
     void ReadKeys(const Input& input);
     void ReleaseAll();
+    /// Captured: queries read nothing. Let go: what is still held stays unseen until released,
+    /// and this frame's edges and swipe so far are dropped.
+    void SetCaptured(bool captured);
 
 private:
     struct Named {
@@ -65,6 +69,7 @@ private:
     Vec2 swipe_{0.0f};
     Vec2 stick_{0.0f};
     Vec2 keys_{0.0f};
+    bool captured_ = false;
 };
 
 }  // namespace engine

@@ -36,16 +36,16 @@ bool Input::GetMouseButtonUp(int button) const {
 
 const ButtonState* Input::Mouse(int button) const {
     return button >= 0 && button < static_cast<int>(mouse_.size())
-               ? &mouse_[static_cast<size_t>(button)]
+               ? &Seen(mouse_[static_cast<size_t>(button)])
                : nullptr;
 }
 
 const ButtonState* Input::Button(std::string_view name) const {
     if (name == "Fire1") {
-        return &fire1_;
+        return &Seen(fire1_);
     }
     if (name == "Fire2") {
-        return &fire2_;
+        return &Seen(fire2_);
     }
     ReportUnknown("button", name);
     return nullptr;
@@ -66,10 +66,10 @@ bool Input::GetButtonUp(std::string_view name) const {
 
 float Input::GetAxis(std::string_view name) const {
     if (name == "Mouse X") {
-        return motion_.x;
+        return captured_ ? 0.0f : motion_.x;
     }
     if (name == "Mouse Y") {
-        return motion_.y;
+        return captured_ ? 0.0f : motion_.y;
     }
     ReportUnknown("axis", name);
     return 0.0f;
@@ -147,24 +147,26 @@ void Input::PointerUp(int pointerId, Vec2 position, MouseButton button) {
     }
 }
 
-void Input::KeyDown(Key key) {
-    if (keys_[Index(key)].Held()) {
-        return;  // a key held down goes down once
+bool Input::KeyDown(Key key) {
+    if (keys_[Index(key)].Holding()) {
+        return false;  // a key held down goes down once
     }
     keys_[Index(key)].Press();
     if (key == Key::LeftCtrl) {
         fire1_.Press();
     }
+    return true;
 }
 
-void Input::KeyUp(Key key) {
-    if (!keys_[Index(key)].Held()) {
-        return;  // a release whose press came before focus, or was already let go
+bool Input::KeyUp(Key key) {
+    if (!keys_[Index(key)].Holding()) {
+        return false;  // a release whose press came before focus, or was already let go
     }
     keys_[Index(key)].Release();
     if (key == Key::LeftCtrl) {
         fire1_.Release();
     }
+    return true;
 }
 
 void Input::ReleaseAll() {
@@ -178,6 +180,22 @@ void Input::ReleaseAll() {
     fire2_.ReleaseAll();
     mouseDown_.fill(false);
     primaryTouch_ = -1;
+}
+
+void Input::SetCaptured(bool captured) {
+    if (captured_ && !captured) {
+        for (ButtonState& key : keys_) {
+            key.Swallow();
+        }
+        for (ButtonState& button : mouse_) {
+            button.Swallow();
+        }
+        fire1_.Swallow();
+        fire2_.Swallow();
+        motion_ = Vec2(0.0f);
+        text_.clear();
+    }
+    captured_ = captured;
 }
 
 }  // namespace engine

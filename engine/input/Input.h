@@ -4,7 +4,8 @@
 // touch acts as button 0), the buttons "Fire1" (left mouse button or left Ctrl) and "Fire2"
 // (right mouse button), and the back key (Escape; the system back button on a phone). Kept
 // apart from the on-screen Controls: a press of one is never seen by the other. Owned by
-// the InputSystem and published as the world service Input. Main thread.
+// the InputSystem and published as the world service Input. While the input is captured
+// (InputCapture) every query reads as nothing pressed and no motion. Main thread.
 
 #include <array>
 #include <string>
@@ -23,9 +24,9 @@ public:
     /// motion is scaled to that height first, so the axes read alike on every screen).
     static constexpr float kPointerAxisPerPixel = 0.1f;
 
-    bool GetKey(Key key) const { return keys_[Index(key)].Held(); }
-    bool GetKeyDown(Key key) const { return keys_[Index(key)].Down(); }
-    bool GetKeyUp(Key key) const { return keys_[Index(key)].Up(); }
+    bool GetKey(Key key) const { return Seen(keys_[Index(key)]).Held(); }
+    bool GetKeyDown(Key key) const { return Seen(keys_[Index(key)]).Down(); }
+    bool GetKeyUp(Key key) const { return Seen(keys_[Index(key)]).Up(); }
 
     /// 0 left (or a touch), 1 right, 2 middle; any other number reads false.
     bool GetMouseButton(int button) const;
@@ -45,20 +46,30 @@ public:
     /// The back key went down this frame (the game quits on it).
     bool GetBackKeyDown() const { return GetKeyDown(Key::Escape); }
     /// Text typed this frame, UTF-8.
-    const std::string& InputString() const { return text_; }
+    const std::string& InputString() const { return captured_ ? kNoText : text_; }
 
     // ---- fed by the InputSystem ----
     void NewFrame();
     void PointerDown(int pointerId, Vec2 position, MouseButton button);
     void PointerMove(int pointerId, Vec2 position, float screenHeight);
     void PointerUp(int pointerId, Vec2 position, MouseButton button);
-    void KeyDown(Key key);
-    void KeyUp(Key key);
+    /// False when the key was already down (or already up): nothing changed.
+    bool KeyDown(Key key);
+    bool KeyUp(Key key);
     void TextInput(std::string_view utf8) { text_.append(utf8); }
     void ReleaseAll();
+    /// Captured: queries read nothing. Let go: what is still held stays unseen until released,
+    /// and this frame's edges and motion so far are dropped.
+    void SetCaptured(bool captured);
+    /// The back key's own state, captured or not: for the holder of the capture.
+    bool BackKeyWentDown() const { return keys_[Index(Key::Escape)].Down(); }
 
 private:
+    static inline const ButtonState kNothing{};
+    static inline const std::string kNoText;
+
     static size_t Index(Key key) { return static_cast<size_t>(key); }
+    const ButtonState& Seen(const ButtonState& b) const { return captured_ ? kNothing : b; }
     const ButtonState* Button(std::string_view name) const;
     const ButtonState* Mouse(int button) const;
 
@@ -71,6 +82,7 @@ private:
     Vec2 motion_{0.0f};  // axis units this frame, y up
     bool hasPosition_ = false;
     int primaryTouch_ = -1;
+    bool captured_ = false;
     std::string text_;
 };
 

@@ -32,6 +32,21 @@ void InputSystem::Play(InputScript script) {
     scriptFrame_ = 0;
 }
 
+InputCapture InputSystem::Capture() {
+    if (captures_++ == 0) {
+        input_.SetCaptured(true);
+        controls_.SetCaptured(true);
+    }
+    return InputCapture(self_);
+}
+
+void InputSystem::ReleaseCapture() {
+    if (captures_ > 0 && --captures_ == 0) {
+        input_.SetCaptured(false);
+        controls_.SetCaptured(false);
+    }
+}
+
 bool InputSystem::IsScriptFinished() const {
     return !script_ || nextAction_ >= script_->Actions().size();
 }
@@ -135,14 +150,12 @@ void InputSystem::Apply(const Event& e) {
             }
             break;
         case EventKind::KeyDown:
-            if (!input_.GetKey(e.key)) {
-                input_.KeyDown(e.key);
+            if (input_.KeyDown(e.key)) {
                 controls_.KeyDown(e.key);
             }
             break;
         case EventKind::KeyUp:
-            if (input_.GetKey(e.key)) {
-                input_.KeyUp(e.key);
+            if (input_.KeyUp(e.key)) {
                 controls_.KeyUp(e.key);
             }
             break;

@@ -8,6 +8,7 @@
 // publishes the services InputSystem, InputEvents, Input and Controls. Main thread.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/app/Subsystem.h"
 #include "engine/input/Controls.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputCapture.h"
 #include "engine/input/InputEvents.h"
 #include "engine/input/InputScript.h"
 
@@ -32,6 +34,10 @@ public:
 
     engine::Input& Platform() { return input_; }
     engine::Controls& OnScreen() { return controls_; }
+
+    /// Takes a hold on the game's input (see InputCapture); holds nest.
+    [[nodiscard]] InputCapture Capture();
+    bool IsCaptured() const { return captures_ > 0; }
 
     /// Plays a script from the next frame on (its frame 0), replacing any script playing.
     void Play(InputScript script);
@@ -60,6 +66,9 @@ public:
     void OnFrameBegin() override;
 
 private:
+    friend class InputCapture;
+    void ReleaseCapture();
+
     enum class EventKind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Text, FocusLost };
     struct Event {
         EventKind kind;
@@ -88,6 +97,9 @@ private:
     int64_t scriptFrame_ = 0;
     std::optional<InputScript> recording_;
     int64_t recordFrame_ = 0;
+    int captures_ = 0;
+    // What captures point at: it goes with the system, so a capture outliving it is inert.
+    std::shared_ptr<InputSystem> self_{this, [](InputSystem*) {}};
 };
 
 }  // namespace engine

@@ -7,7 +7,6 @@
 #include "engine/scene/World.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/analytics/AnalyticsNames.h"
-#include "platform/sim/AdOverlay.h"
 
 namespace game {
 
@@ -71,16 +70,12 @@ void FireBaseManager::InitializeFirebase() {
 }
 
 void FireBaseManager::OnFrame() {
-    // The back key is the game's own: it quits from anywhere, whatever dialog is open, except
-    // from under a full-screen ad, where it closes the ad instead.
+    // The back key is the game's own: it quits from anywhere, whatever dialog is open. A
+    // full-screen ad holds the input while it is up (the back key closes the ad instead), so
+    // it never quits from under one.
     const engine::Input* input = World().Service<engine::Input>();
     if (input != nullptr && input->GetBackKeyDown()) {
-        if (platform::AdOverlay* overlay = World().Service<platform::AdOverlay>();
-            overlay != nullptr && overlay->State().IsUp()) {
-            overlay->Close();
-        } else {
-            World().Quit();
-        }
+        World().Quit();
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <fmt/core.h>
 
+#include "engine/input/InputSystem.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
@@ -52,7 +53,6 @@ AdOverlay::~AdOverlay() {
 
 AdOverlay& AdOverlay::Install(engine::World& world) {
     auto& overlay = world.AddSystem(std::make_unique<AdOverlay>(world));
-    world.SetService(&overlay);  // the back key closes the ad that is up
     SimulatedAdNetworks::EnsureInstalled(world).SetPresenter(&overlay);
     return overlay;
 }
@@ -79,9 +79,26 @@ void AdOverlay::Close() {
 }
 
 void AdOverlay::OnFrameBegin() {
-    if (state_.IsUp()) {
-        state_.Advance(world_.Time().UnscaledDeltaTime());
-        Sync();
+    if (!state_.IsUp()) {
+        return;
+    }
+    if (capture_.BackKeyDown()) {
+        Close();
+        return;
+    }
+    state_.Advance(world_.Time().UnscaledDeltaTime());
+    Sync();
+}
+
+void AdOverlay::HoldInputWhileUp() {
+    // The game behind the ad gets no presses at all, keyboard ones included: the full-screen
+    // image alone only stops pointers from reaching the UI below.
+    if (!state_.IsUp()) {
+        capture_.Release();
+    } else if (!capture_.IsHeld()) {
+        if (auto* input = world_.Service<engine::InputSystem>()) {
+            capture_ = input->Capture();
+        }
     }
 }
 
@@ -124,6 +141,7 @@ void AdOverlay::Build() {
 }
 
 void AdOverlay::Sync() {
+    HoldInputWhileUp();
     if (!root_) {
         if (!state_.IsUp() && state_.Banners().empty()) {
             return;

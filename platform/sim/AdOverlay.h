@@ -1,7 +1,8 @@
 #pragma once
 // The desktop face of the simulated ads: full-screen ads ("Test ad", the network and format,
-// a close button, a rewarded countdown of real time) over everything, swallowing pointer
-// presses while up, and banners as labelled rectangles at their anchors. Drawn with the
+// a close button, a rewarded countdown of real time) over everything, holding the game's input
+// while up (the back key closes the ad), and banners as labelled rectangles at their anchors.
+// Drawn with the
 // engine's UI widgets on a canvas of its own that no scene owns, so a scene load leaves it
 // up. Owned by the World (a subsystem); it is the simulated networks' presenter.
 
@@ -10,6 +11,7 @@
 
 #include "engine/app/Subsystem.h"
 #include "engine/core/Object.h"
+#include "engine/input/InputCapture.h"
 #include "engine/scene/GameObject.h"
 #include "platform/sim/AdOverlayState.h"
 #include "platform/sim/AdPresenter.h"
@@ -47,17 +49,19 @@ public:
     /// The overlay's root object (its canvas); null before anything was shown.
     engine::GameObject* Root() const { return root_.Get(); }
 
-    /// Phase 1: the countdown runs on real time (also at time scale 0), then the widgets
-    /// follow the state.
+    /// Phase 1: the back key closes the ad that is up; else the countdown runs on real time
+    /// (also at time scale 0). Then the widgets follow the state.
     void OnFrameBegin() override;
 
 private:
     void Build();
     void Sync();
     void SyncBanners();
+    void HoldInputWhileUp();
 
     engine::World& world_;
     AdOverlayState state_;
+    engine::InputCapture capture_;  // held while a full-screen ad is up
     engine::WeakRef<engine::GameObject> root_;
     engine::WeakRef<engine::GameObject> fullScreen_;
     engine::WeakRef<engine::GameObject> bannerLayer_;
