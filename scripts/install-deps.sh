@@ -10,6 +10,7 @@ packages=(
   libsdl2-dev libbullet-dev libopenal-dev libglm-dev nlohmann-json3-dev libstb-dev
   libfmt-dev zlib1g-dev fonts-dejavu-core libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri libegl-dev libgles-dev mesa-utils
+  libimgui-dev
 )
 
 missing=()

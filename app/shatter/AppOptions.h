@@ -17,6 +17,7 @@ struct AppOptions {
     uint64_t seed = 1;                ///< the one random generator's seed
     std::string screenshot;           ///< PNG of the last frame; empty: none (window only)
     bool reportStartup = false;       ///< log the time from process start to the first frame
+    bool inspector = false;           ///< the F1 inspector open from the first frame (window only)
     /// Where analytics events go: a file, or "-" for standard output; empty: analytics.jsonl
     /// in the data folder.
     std::filesystem::path analyticsLog;

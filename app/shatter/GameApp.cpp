@@ -13,6 +13,7 @@
 #include "engine/app/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
+#include "engine/inspector/Inspector.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
@@ -229,6 +230,8 @@ int RunGame(const AppOptions& given, FrameDriver* driver) {
          .review = platform::ReviewSimConfig::FromJson(sim.Section("review"), sim.Label())});
     if (desktop) {
         desktop->AttachRenderer(world);
+        // F1 shows the object tree, the selected object's fields and the frame's timings.
+        engine::Inspector::Install(world, *desktop).SetVisible(options.inspector);
     }
 
     if (!world.Scenes().LoadBuildList()) {

@@ -31,6 +31,8 @@ int main(int argc, char** argv) {
     app.add_flag("--report-startup", options.reportStartup,
                  "log the time from process start to the first frame shown")
         ->excludes(headless);
+    app.add_flag("--inspector", options.inspector, "open the inspector (F1) from the first frame")
+        ->excludes(headless);
     app.add_option("--analytics-log", options.analyticsLog,
                    "where analytics events go, one JSON object per line: a file, or - for "
                    "standard output (default: analytics.jsonl in the data folder)");

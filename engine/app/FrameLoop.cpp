@@ -1,21 +1,43 @@
 #include "engine/app/FrameLoop.h"
 
+#include <chrono>
+
 #include "engine/scene/World.h"
 #include "engine/time/Clock.h"
 
 namespace engine {
 
+FrameLoop::FrameLoop(World& world, Clock& clock) : world_(world), clock_(clock) {
+    world_.SetService<FrameTimings>(&timings_);
+}
+
+FrameLoop::~FrameLoop() {
+    if (world_.Service<FrameTimings>() == &timings_) {
+        world_.SetService<FrameTimings>(nullptr);
+    }
+}
+
 void FrameLoop::RunFrame() {
+    using SteadyClock = std::chrono::steady_clock;
     Time& time = world_.Time();
     const int steps = time.BeginFrame(clock_.NextFrameDelta());
     const auto& systems = world_.Systems();
+    SteadyClock::time_point last = SteadyClock::now();
+    const auto endOf = [&](FrameTimings::Phase phase) {
+        const SteadyClock::time_point now = SteadyClock::now();
+        timings_.millis[phase] = std::chrono::duration<double, std::milli>(now - last).count();
+        last = now;
+    };
+    timings_.physicsSteps = steps;
 
     for (const auto& system : systems) {
         system->OnFrameBegin();
     }
     world_.MainThread().Drain(time.RealTime());
+    endOf(FrameTimings::kInput);
 
     world_.RunStarts();
+    endOf(FrameTimings::kStarts);
 
     for (int i = 0; i < steps; ++i) {
         world_.RunStarts();
@@ -26,21 +48,27 @@ void FrameLoop::RunFrame() {
         }
         time.SetInFixedStep(false);
     }
+    endOf(FrameTimings::kPhysics);
 
     world_.RunFrameHooks();
     world_.Scheduler().RunDue();
+    endOf(FrameTimings::kFrame);
     for (const auto& system : systems) {
         system->OnAnimate(time.DeltaTime());
     }
+    endOf(FrameTimings::kAnimate);
     world_.RunLateFrameHooks();
     world_.FlushEndOfFrame();
+    endOf(FrameTimings::kLateFrame);
 
     for (const auto& system : systems) {
         system->OnRender();
     }
+    endOf(FrameTimings::kRender);
     for (const auto& system : systems) {
         system->OnFrameEnd();
     }
+    endOf(FrameTimings::kFrameEnd);
 }
 
 int64_t FrameLoop::Run(int64_t maxFrames) {

@@ -17,8 +17,13 @@
 //
 // Shutdown (every way out): OnApplicationQuit for all live components, then every object is
 // destroyed with its hooks, then the subsystems' OnShutdown (the final settings flush).
+//
+// The loop times each stretch of a frame and publishes the last frame's figures as the
+// FrameTimings service while it lives.
 
 #include <cstdint>
+
+#include "engine/app/FrameTimings.h"
 
 namespace engine {
 
@@ -27,7 +32,10 @@ class World;
 
 class FrameLoop {
 public:
-    FrameLoop(World& world, Clock& clock) : world_(world), clock_(clock) {}
+    FrameLoop(World& world, Clock& clock);
+    ~FrameLoop();
+    FrameLoop(const FrameLoop&) = delete;
+    FrameLoop& operator=(const FrameLoop&) = delete;
 
     /// Runs one whole frame.
     void RunFrame();
@@ -36,11 +44,14 @@ public:
     int64_t Run(int64_t maxFrames = -1);
     /// Quit hooks, destruction of everything, subsystem shutdown. Runs once.
     void Shutdown();
+    /// The last frame's stretches.
+    const FrameTimings& Timings() const { return timings_; }
 
 private:
     World& world_;
     Clock& clock_;
     bool shutDown_ = false;
+    FrameTimings timings_;
 };
 
 }  // namespace engine

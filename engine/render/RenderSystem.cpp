@@ -28,6 +28,9 @@ void RenderSystem::OnRender() {
     frame_.particles = fx ? &fx->DrawList() : nullptr;
     gather_.Collect(world_, frame_);
     renderer_.Render(frame_);
+    if (overlay_) {
+        overlay_();
+    }
     ++framesDrawn_;
 
     if (framesDrawn_ == screenshotFrame_) {

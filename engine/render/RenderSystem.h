@@ -25,6 +25,9 @@ public:
 
     /// Shows a drawn frame; called after each one (after any screenshot).
     void SetPresenter(std::function<void()> present) { present_ = std::move(present); }
+    /// Draws over every finished frame with GL of its own (the inspector), before any
+    /// screenshot and the present; empty: none.
+    void SetOverlay(std::function<void()> draw) { overlay_ = std::move(draw); }
     /// Called once, right after the first frame has been presented.
     void SetFirstFrameCallback(std::function<void()> callback) {
         firstFrame_ = std::move(callback);
@@ -46,6 +49,7 @@ private:
     RenderGather gather_;
     RenderFrame frame_;
     std::function<void()> present_;
+    std::function<void()> overlay_;
     std::function<void()> firstFrame_;
     std::string screenshotPath_;
     int64_t screenshotFrame_ = -1;

@@ -39,10 +39,14 @@ struct FieldInfo {
     std::function<bool(void* slot, GameObject& target)> bindComponent;
     /// ComponentRef only: registered name of the referenced type (for error lines).
     std::string referencedType;
+    /// ComponentRef only: the live component the WeakRef at `slot` points to, or null.
+    std::function<const Component*(const void* slot)> referencedComponent;
     /// Lists only: makes the vector hold n default entries.
     std::function<void(void* list, size_t n)> resizeList;
     /// Lists only: address of element i after resizeList.
     std::function<void*(void* list, size_t i)> element;
+    /// Lists only: how many entries the list holds.
+    std::function<size_t(const void* list)> listSize;
 };
 
 }  // namespace engine

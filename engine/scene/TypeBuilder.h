@@ -109,6 +109,7 @@ public:
             field.element = [](void* list, size_t i) -> void* {
                 return &(*static_cast<F*>(list))[i];
             };
+            field.listSize = [](const void* list) { return static_cast<const F*>(list)->size(); };
         }
         if constexpr (detail::FieldTraits<Element>::kKind == FieldKind::ComponentRef) {
             using Target = typename Element::Pointee;
@@ -121,6 +122,9 @@ public:
                 return true;
             };
             field.referencedType = Target::kTypeName;
+            field.referencedComponent = [](const void* slot) -> const Component* {
+                return static_cast<const Element*>(slot)->Get();
+            };
         }
         info_.fields_.push_back(std::move(field));
         return *this;

@@ -130,6 +130,9 @@ void Window::HandleEvent(const SDL_Event& event, World& world) {
         background_ = background;
         world.NotifyApplicationPause(background);
     }
+    if (filter_ && filter_(event)) {
+        return;
+    }
     for (auto& [id, listener] : listeners_) {
         listener(event);
     }

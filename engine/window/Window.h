@@ -58,6 +58,12 @@ public:
     /// Returns an id for RemoveEventListener.
     int AddEventListener(std::function<void(const SDL_Event&)> listener);
     void RemoveEventListener(int id);
+    /// Sees every event after the window's own handling and before the listeners; returning
+    /// true keeps the event from them (an overlay that takes the pointer and keys over it).
+    /// One filter at a time; an empty function removes it.
+    void SetEventFilter(std::function<bool(const SDL_Event&)> filter) {
+        filter_ = std::move(filter);
+    }
 
     SDL_Window* Handle() const { return window_; }
 
@@ -74,6 +80,7 @@ private:
     bool background_ = false;
     int nextListener_ = 1;
     std::vector<std::pair<int, std::function<void(const SDL_Event&)>>> listeners_;
+    std::function<bool(const SDL_Event&)> filter_;
 };
 
 }  // namespace engine
