@@ -13,7 +13,13 @@ namespace engine {
 
 AudioEngine::AudioEngine(World& world, const AudioDesc& desc) : world_(world) {
     const std::string path = (world.Resources().AssetsDir() / desc.recipesFile).string();
-    clips_ = std::make_unique<ClipLibrary>(SoundRecipeBook::Load(path, desc.recipesFile));
+    // With a real output every clip renders on the worker, so synthesis never holds the first
+    // frame; a sound asked for before its clip is ready starts on the frame that has it.
+    // Recorded (null) output renders short clips at once, so what was played is known at once.
+    const float background =
+        desc.output == AudioDesc::Output::Null ? ClipLibrary::kBackgroundSeconds : 0.0f;
+    clips_ =
+        std::make_unique<ClipLibrary>(SoundRecipeBook::Load(path, desc.recipesFile), background);
     if (desc.output != AudioDesc::Output::Null) {
         std::string error;
         backend_ = OpenAlBackend::Open(desc.maxVoices, &error);
@@ -79,6 +85,9 @@ AudioEngine::VoiceHandle AudioEngine::StartVoice(std::string_view clip, const Vo
     v.generation = generation;
     v.active = true;
     v.clip = clips_->Find(*name);
+    if (!v.clip && clips_->CollectFinished() > 0) {
+        v.clip = clips_->Find(*name);
+    }
     v.waitingFor = v.clip ? nullptr : name;
     v.params = params;
     v.order = nextOrder_++;

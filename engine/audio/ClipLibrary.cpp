@@ -4,10 +4,10 @@
 
 namespace engine {
 
-ClipLibrary::ClipLibrary(std::vector<SoundRecipe> recipes) {
+ClipLibrary::ClipLibrary(std::vector<SoundRecipe> recipes, float backgroundSeconds) {
     std::vector<SoundRecipe> longRecipes;
     for (SoundRecipe& recipe : recipes) {
-        if (recipe.duration >= kBackgroundSeconds) {
+        if (recipe.duration >= backgroundSeconds) {
             entries_[recipe.name] = nullptr;
             longRecipes.push_back(std::move(recipe));
         } else {

@@ -1,8 +1,8 @@
 #pragma once
 // The clips of a world by name, made from sound recipes. Short clips are rendered when the
-// library is made; long ones (music) on a worker thread, so they never hold the first frame,
-// and become available when the main thread collects them. Owned by the AudioEngine; main
-// thread, except the worker inside.
+// library is made; long ones (music), or all of them when asked, on a worker thread, so they
+// never hold the first frame, and become available when the main thread collects them. Owned
+// by the AudioEngine; main thread, except the worker inside.
 
 #include <atomic>
 #include <map>
@@ -20,10 +20,13 @@ namespace engine {
 
 class ClipLibrary {
 public:
-    /// Recipes at least this long (seconds) are rendered on the worker thread.
+    /// Recipes at least this long (seconds) are rendered on the worker thread by default.
     static constexpr float kBackgroundSeconds = 2.0f;
 
-    explicit ClipLibrary(std::vector<SoundRecipe> recipes);
+    /// Renders recipes shorter than backgroundSeconds now and the rest on the worker; 0
+    /// sends every recipe to the worker.
+    explicit ClipLibrary(std::vector<SoundRecipe> recipes,
+                         float backgroundSeconds = kBackgroundSeconds);
     /// Stops the worker after the clip it is rendering and joins it.
     ~ClipLibrary();
     ClipLibrary(const ClipLibrary&) = delete;
