@@ -15,6 +15,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiImage.h"
@@ -91,6 +92,18 @@ void BM_UiFrame(benchmark::State& state) {
     ticker.meter = &meter.AddComponent<UiImage>();
     ticker.meter->SetSprite("circle");
     ticker.meter->SetFillMethod(FillMethod::Radial);
+    // A notice whose paragraph wraps and runs past the masked frame around it.
+    GameObject& notice = world.CreateObject("Notice", &canvas.Xform());
+    Widget(notice, Vec2(0.5f, 0), Vec2(0, 40), Vec2(600, 160));
+    notice.AddComponent<RectMask>();
+    GameObject& paragraph = world.CreateObject("Paragraph", &notice.Xform());
+    Widget(paragraph, Vec2(0.5f), Vec2(0), Vec2(600, 240));
+    Label& text = paragraph.AddComponent<Label>();
+    text.SetText(
+        "Break every bottle on the set within the level's bullets; "
+        "explosive bottles take their neighbours with them.");
+    text.SetFontSize(36);
+    text.SetWrap(TextWrap::Word);
     GameObject& fire = world.CreateObject("Fire", &canvas.Xform());
     Widget(fire, Vec2(1, 1), Vec2(-120, -120), Vec2(240, 240));
     fire.AddComponent<UiImage>().SetSprite("circle");

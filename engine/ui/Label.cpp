@@ -18,6 +18,8 @@ void Label::Reflect(TypeBuilder<Label>& t) {
     t.Field("color", &Label::color_);
     t.Field("alignment", &Label::alignment_);
     t.Field("bold", &Label::bold_);
+    t.Field("wrap", &Label::wrapName_);
+    t.Field("overflow", &Label::overflowName_);
     t.Operation("SetText", &Label::SetText);
 }
 
@@ -37,6 +39,20 @@ void Label::OnCreate() {
         Log::ErrorF("{}: Label field \"fontSize\": {} is outside 0..{}; clamped", Owner().Path(),
                     fontSize_, kMaxFontSize);
         SetFontSize(fontSize_);
+    }
+    if (wrapName_ == "none" || wrapName_ == "word") {
+        wrap_ = wrapName_ == "word" ? TextWrap::Word : TextWrap::None;
+    } else {
+        Log::ErrorF("{}: Label field \"wrap\": \"{}\" is not none or word; not wrapping",
+                    Owner().Path(), wrapName_);
+        wrap_ = TextWrap::None;
+    }
+    if (overflowName_ == "overflow" || overflowName_ == "truncate") {
+        overflow_ = overflowName_ == "truncate" ? TextOverflow::Truncate : TextOverflow::Overflow;
+    } else {
+        Log::ErrorF("{}: Label field \"overflow\": \"{}\" is not overflow or truncate; overflowing",
+                    Owner().Path(), overflowName_);
+        overflow_ = TextOverflow::Overflow;
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A text label: one or more lines of DejaVu Sans drawn inside the widget's box with an
-// alignment, a size in reference pixels and a colour. Game code sets the text with SetText;
-// the UiSystem draws it. Owned by its GameObject.
+// alignment, a size in reference pixels and a colour, optionally wrapped at words to the
+// box's width and truncated to its height. Game code sets the text with SetText; the
+// UiSystem draws it. Owned by its GameObject.
 
 #include <string>
 #include <string_view>
@@ -10,6 +11,12 @@
 #include "engine/scene/TypeBuilder.h"
 
 namespace engine {
+
+/// Where lines break: only at "\n", or also between words to fit the box's width.
+enum class TextWrap { None, Word };
+/// Text that does not fit the box: drawn past its edges, or cut at them (whole lines only
+/// at the bottom).
+enum class TextOverflow { Overflow, Truncate };
 
 class Label final : public Component {
 public:
@@ -31,6 +38,12 @@ public:
     void SetAlignment(Vec2 alignment) { alignment_ = alignment; }
     bool IsBold() const { return bold_; }
     void SetBold(bool bold) { bold_ = bold; }
+    /// Scene field "wrap": "none" (the default) or "word".
+    TextWrap Wrap() const { return wrap_; }
+    void SetWrap(TextWrap wrap) { wrap_ = wrap; }
+    /// Scene field "overflow": "overflow" (the default) or "truncate".
+    TextOverflow Overflow() const { return overflow_; }
+    void SetOverflow(TextOverflow overflow) { overflow_ = overflow; }
 
     void OnCreate() override;
 
@@ -40,6 +53,10 @@ private:
     engine::Color color_{1.0f};
     Vec2 alignment_{0.5f};
     bool bold_ = false;
+    std::string wrapName_ = "none";
+    std::string overflowName_ = "overflow";
+    TextWrap wrap_ = TextWrap::None;
+    TextOverflow overflow_ = TextOverflow::Overflow;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/PopAnimation.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiImage.h"
@@ -21,6 +22,7 @@ void RegisterUiComponents(TypeRegistry& registry) {
     registry.Register<Slider>();
     registry.Register<Toggle>();
     registry.Register<PopAnimation>();
+    registry.Register<RectMask>();
 }
 
 }  // namespace engine

@@ -6,50 +6,15 @@
 
 #include "engine/core/Log.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/LineBreaker.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/Utf8.h"
 
 namespace engine {
 
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-
-// The next code point of UTF-8 text; a malformed byte reads as U+FFFD and is skipped alone.
-uint32_t NextCodepoint(std::string_view text, size_t& i) {
-    const auto byte = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
-    const uint8_t lead = byte(i);
-    int extra = 0;
-    uint32_t cp = 0;
-    if (lead < 0x80) {
-        ++i;
-        return lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-        extra = 1;
-        cp = lead & 0x1Fu;
-    } else if ((lead & 0xF0) == 0xE0) {
-        extra = 2;
-        cp = lead & 0x0Fu;
-    } else if ((lead & 0xF8) == 0xF0) {
-        extra = 3;
-        cp = lead & 0x07u;
-    } else {
-        ++i;
-        return 0xFFFD;
-    }
-    if (i + static_cast<size_t>(extra) >= text.size()) {
-        ++i;
-        return 0xFFFD;
-    }
-    for (int k = 1; k <= extra; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) {
-            ++i;
-            return 0xFFFD;
-        }
-        cp = (cp << 6) | (byte(i + k) & 0x3Fu);
-    }
-    i += static_cast<size_t>(extra) + 1;
-    return cp;
-}
 
 // A point on the border of the square [-1, 1]² in the direction of an angle measured
 // clockwise from straight up (screen y is down).
@@ -75,6 +40,7 @@ UiPainter::~UiPainter() {
 
 void UiPainter::Begin() {
     list_.Clear();
+    clip_ = UiBox::Everything();
 }
 
 bool UiPainter::End() {
@@ -101,14 +67,19 @@ void UiPainter::LoadFonts() {
     }
 }
 
+void UiPainter::SetClip(const UiBox& clip) {
+    clip_ = clip;
+}
+
 void UiPainter::Quad(Vec2 min, Vec2 max, Vec4 uv, Color color, UiTextureId texture) {
-    list_.Add(UiQuad::Rect(min, max - min, color, texture, uv));
+    ClippedQuad(min, max, uv, clip_, color, texture);
 }
 
 void UiPainter::ClippedQuad(Vec2 min, Vec2 max, Vec4 uv, const UiBox& clip, Color color,
                             UiTextureId texture) {
-    const Vec2 lo = glm::max(min, clip.min);
-    const Vec2 hi = glm::min(max, clip.max);
+    const UiBox cut = clip.Intersect(clip_);
+    const Vec2 lo = glm::max(min, cut.min);
+    const Vec2 hi = glm::min(max, cut.max);
     if (lo.x >= hi.x || lo.y >= hi.y) {
         return;
     }
@@ -118,26 +89,63 @@ void UiPainter::ClippedQuad(Vec2 min, Vec2 max, Vec4 uv, const UiBox& clip, Colo
     const Vec2 uvSize(uv.z - uv.x, uv.w - uv.y);
     const Vec2 t0 = (lo - min) / size;
     const Vec2 t1 = (hi - min) / size;
-    Quad(lo, hi, Vec4(uv0 + t0 * uvSize, uv0 + t1 * uvSize), color, texture);
+    list_.Add(
+        UiQuad::Rect(lo, hi - lo, color, texture, Vec4(uv0 + t0 * uvSize, uv0 + t1 * uvSize)));
+}
+
+void UiPainter::ClippedTriangle(const std::array<Vec2, 3>& corners, const UiBox& box, Vec4 uv,
+                                Color color, UiTextureId texture) {
+    // Sutherland-Hodgman against the clip's four edges: a triangle cut by a rectangle has at
+    // most seven corners.
+    constexpr int kMaxCorners = 7 + 4;
+    std::array<Vec2, kMaxCorners> polygon{};
+    std::array<Vec2, kMaxCorners> next{};
+    int count = 3;
+    std::copy(corners.begin(), corners.end(), polygon.begin());
+    for (int edge = 0; edge < 4 && count > 0; ++edge) {
+        const int axis = edge % 2;
+        const bool keepAbove = edge < 2;
+        const float limit = keepAbove ? clip_.min[axis] : clip_.max[axis];
+        const auto inside = [&](Vec2 p) { return keepAbove ? p[axis] >= limit : p[axis] <= limit; };
+        int kept = 0;
+        for (int i = 0; i < count; ++i) {
+            const Vec2 a = polygon[i];
+            const Vec2 b = polygon[(i + 1) % count];
+            if (inside(a)) {
+                next[kept++] = a;
+            }
+            if (inside(a) != inside(b)) {
+                const float t = (limit - a[axis]) / (b[axis] - a[axis]);
+                next[kept++] = a + (b - a) * t;
+            }
+        }
+        count = kept;
+        polygon = next;
+    }
+    // Texture coordinates follow position linearly across the widget's box.
+    const Vec2 uv0(uv.x, uv.y);
+    const Vec2 uvSize(uv.z - uv.x, uv.w - uv.y);
+    const auto uvAt = [&](Vec2 p) { return uv0 + (p - box.min) / box.Size() * uvSize; };
+    for (int i = 1; i + 1 < count; ++i) {
+        UiQuad q;
+        q.corners = {polygon[0], polygon[i], polygon[i + 1], polygon[i + 1]};
+        q.uvs = {uvAt(polygon[0]), uvAt(polygon[i]), uvAt(polygon[i + 1]), uvAt(polygon[i + 1])};
+        q.color = color;
+        q.texture = texture;
+        list_.Add(q);
+    }
 }
 
 void UiPainter::RadialFill(const UiBox& box, Vec4 uv, float amount, Color color,
                            UiTextureId texture) {
     const Vec2 centre = box.Center();
     const Vec2 half = box.Size() * 0.5f;
-    const Vec2 uvCentre((uv.x + uv.z) * 0.5f, (uv.y + uv.w) * 0.5f);
-    const Vec2 uvHalf((uv.z - uv.x) * 0.5f, (uv.w - uv.y) * 0.5f);
     const float end = amount * 360.0f;
     // In the unit square each 45° wedge meets one straight edge, so a triangle covers it.
     for (int k = 0; k < 8 && k * 45.0f < end; ++k) {
         const Vec2 p0 = SquarePoint(k * 45.0f);
         const Vec2 p1 = SquarePoint(std::min((k + 1) * 45.0f, end));
-        UiQuad q;
-        q.corners = {centre, centre + p0 * half, centre + p1 * half, centre + p1 * half};
-        q.uvs = {uvCentre, uvCentre + p0 * uvHalf, uvCentre + p1 * uvHalf, uvCentre + p1 * uvHalf};
-        q.color = color;
-        q.texture = texture;
-        list_.Add(q);
+        ClippedTriangle({centre, centre + p0 * half, centre + p1 * half}, box, uv, color, texture);
     }
 }
 
@@ -205,34 +213,45 @@ void UiPainter::PaintLabel(const Label& label, const UiBox& box, float screenSca
     const float scale = pixelSize / static_cast<float>(rasterSize);
     const Font::LineMetrics metrics = font.Metrics(static_cast<float>(rasterSize));
     const float lineHeight = metrics.lineHeight * scale;
-    const int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    bool atlasFull = false;
+    const auto advance = [&](uint32_t codepoint) {
+        const GlyphCache::Glyph* g = glyphs_.Find(font, faceId, codepoint, rasterSize);
+        atlasFull = atlasFull || !g;
+        return g ? g->advance * scale : 0.0f;
+    };
+    const float wrapWidth = label.Wrap() == TextWrap::Word ? box.Size().x : 0.0f;
+    LineBreaker::Line line;
+    int lines = 0;
+    for (LineBreaker counter(text, wrapWidth); counter.Next(advance, &line);) {
+        ++lines;
+    }
+    if (atlasFull) {
+        overflowed_ = true;
+        return;
+    }
+    const bool truncate = label.Overflow() == TextOverflow::Truncate;
+    if (truncate) {
+        // Only whole lines, and nothing past the sides.
+        const int fit = static_cast<int>(std::floor(box.Size().y / lineHeight + 1e-3f));
+        lines = std::min(lines, std::max(fit, 0));
+    }
+    const UiBox outerClip = clip_;
+    if (truncate) {
+        clip_ = clip_.Intersect(box);
+    }
     const Vec2 align = glm::clamp(label.Alignment(), Vec2(0.0f), Vec2(1.0f));
     const float top = box.min.y + (box.Size().y - lines * lineHeight) * align.y;
-
-    size_t lineStart = 0;
-    for (int line = 0; line < lines; ++line) {
-        const size_t lineEnd = std::min(text.find('\n', lineStart), text.size());
-        const std::string_view row = text.substr(lineStart, lineEnd - lineStart);
-        lineStart = lineEnd + 1;
-        float width = 0.0f;
-        for (size_t i = 0; i < row.size();) {
-            const GlyphCache::Glyph* g =
-                glyphs_.Find(font, faceId, NextCodepoint(row, i), rasterSize);
-            if (!g) {
-                overflowed_ = true;
-                return;
-            }
-            width += g->advance * scale;
-        }
-        float x = box.min.x + (box.Size().x - width) * align.x;
-        float baseline = top + metrics.ascent * scale + line * lineHeight;
+    LineBreaker breaker(text, wrapWidth);
+    for (int row = 0; row < lines && breaker.Next(advance, &line); ++row) {
+        float x = box.min.x + (box.Size().x - line.width) * align.x;
+        float baseline = top + metrics.ascent * scale + row * lineHeight;
         if (scale == 1.0f) {  // glyphs drawn at their raster size stay sharp on whole pixels
             x = std::round(x);
             baseline = std::round(baseline);
         }
-        for (size_t i = 0; i < row.size();) {
+        for (size_t i = 0; i < line.text.size();) {
             const GlyphCache::Glyph* g =
-                glyphs_.Find(font, faceId, NextCodepoint(row, i), rasterSize);
+                glyphs_.Find(font, faceId, NextCodepoint(line.text, i), rasterSize);
             if (g->size.x > 0.0f) {
                 const Vec2 at(x + g->offset.x * scale, baseline + g->offset.y * scale);
                 Quad(at, at + g->size * scale, g->uv, color, texture_);
@@ -240,6 +259,7 @@ void UiPainter::PaintLabel(const Label& label, const UiBox& box, float screenSca
             x += g->advance * scale;
         }
     }
+    clip_ = outerClip;
 }
 
 }  // namespace engine

@@ -1,10 +1,12 @@
 #pragma once
 // Turns laid-out widgets into the quads of the UI draw list: images (flat, sprite, nine-slice
 // panels, horizontal/vertical/radial fill) and labels (glyphs of DejaVu Sans, regular or
-// bold). Sprites and glyphs share one atlas texture, so a whole UI usually draws in one run.
-// Fonts load on the first label drawn; a missing font is logged once and its labels are not
-// drawn. Owned by the UiSystem.
+// bold, wrapped and truncated as each label asks), all cut to the current clip rectangle
+// (the masks around the widget). Sprites and glyphs share one atlas texture, so a whole UI usually
+// draws in one run. Fonts load on the first label drawn; a missing font is logged once and its
+// labels are not drawn. Owned by the UiSystem.
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -35,6 +37,8 @@ public:
 
     /// Starts a frame: the list's quads are emptied.
     void Begin();
+    /// Everything painted from now on is cut to this screen box (UiBox::Everything(): no cut).
+    void SetClip(const UiBox& clip);
     /// shade multiplies the colour (a held button darkens); alpha multiplies its opacity.
     void PaintImage(const UiImage& image, const UiBox& box, float screenScale, float alpha,
                     float shade);
@@ -51,6 +55,9 @@ private:
     void Quad(Vec2 min, Vec2 max, Vec4 uv, Color color, UiTextureId texture);
     void ClippedQuad(Vec2 min, Vec2 max, Vec4 uv, const UiBox& clip, Color color,
                      UiTextureId texture);
+    /// A triangle cut to the clip, as quads; uv spans box the way it spans the image.
+    void ClippedTriangle(const std::array<Vec2, 3>& corners, const UiBox& box, Vec4 uv, Color color,
+                         UiTextureId texture);
     void RadialFill(const UiBox& box, Vec4 uv, float amount, Color color, UiTextureId texture);
 
     UiDrawList& list_;
@@ -63,6 +70,7 @@ private:
     Font bold_;
     bool fontsTried_ = false;
     bool overflowed_ = false;
+    UiBox clip_ = UiBox::Everything();
 };
 
 }  // namespace engine

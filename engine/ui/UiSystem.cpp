@@ -7,6 +7,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
 
@@ -95,13 +96,13 @@ void UiSystem::LayoutCanvas(Canvas& canvas, bool paint) {
     const float scale = canvas.ScaleFor(screen);
     const UiBox whole{Vec2(0.0f), screen};
     for (const engine::Transform* child : canvas.Owner().Xform().Children()) {
-        LayoutObject(child->Owner(), whole, Transform2{}, 1.0f, scale, paint);
+        LayoutObject(child->Owner(), whole, Transform2{}, UiBox::Everything(), 1.0f, scale, paint);
     }
 }
 
 void UiSystem::LayoutObject(GameObject& object, const UiBox& parentLocal,
-                            const Transform2& parentXform, float parentAlpha, float canvasScale,
-                            bool paint) {
+                            const Transform2& parentXform, const UiBox& parentClip,
+                            float parentAlpha, float canvasScale, bool paint) {
     if (!object.ActiveInHierarchy() || object.GetComponent<Canvas>()) {
         return;  // hidden, or a nested canvas that lays itself out
     }
@@ -112,6 +113,7 @@ void UiSystem::LayoutObject(GameObject& object, const UiBox& parentLocal,
     PointerHandler* handler = nullptr;
     Component* handlerComponent = nullptr;
     bool blocks = false;
+    bool masks = false;
     for (const auto& c : object.Components()) {
         if (!c->IsLive()) {
             continue;
@@ -123,6 +125,8 @@ void UiSystem::LayoutObject(GameObject& object, const UiBox& parentLocal,
             handlerComponent = c.get();
         } else if (auto* image = dynamic_cast<UiImage*>(c.get())) {
             blocks = blocks || image->RaycastTarget();
+        } else if (dynamic_cast<RectMask*>(c.get())) {
+            masks = true;
         }
     }
     if (rect) {
@@ -148,13 +152,18 @@ void UiSystem::LayoutObject(GameObject& object, const UiBox& parentLocal,
     if (rect) {
         rect->SetLayout(screenBox, screenScale, alpha, world_.Time().FrameCount());
     }
-    if (handler || blocks) {
-        hits_.push_back({screenBox, screenScale, WeakRef<Component>(handlerComponent), handler});
+    // A mask cuts its own widget and everything below it, hits as well as drawing.
+    const UiBox clip = masks ? parentClip.Intersect(screenBox) : parentClip;
+    const UiBox hitBox = screenBox.Intersect(clip);
+    if ((handler || blocks) && !hitBox.IsEmpty()) {
+        hits_.push_back(
+            {screenBox, hitBox, screenScale, WeakRef<Component>(handlerComponent), handler});
         if (!handler) {
             hits_.back().target.Reset(object.GetComponent<UiImage>());
         }
     }
     if (paint && alpha > 0.0f) {
+        painter_->SetClip(clip);
         const float shade = handler ? handler->Shade() : 1.0f;
         for (const auto& c : object.Components()) {
             if (!c->IsLive()) {
@@ -168,14 +177,14 @@ void UiSystem::LayoutObject(GameObject& object, const UiBox& parentLocal,
         }
     }
     for (const engine::Transform* child : object.Xform().Children()) {
-        LayoutObject(child->Owner(), local, xform, alpha, canvasScale, paint);
+        LayoutObject(child->Owner(), local, xform, clip, alpha, canvasScale, paint);
     }
 }
 
 const UiSystem::Hit* UiSystem::HitAt(Vec2 position) const {
     for (auto it = hits_.rbegin(); it != hits_.rend(); ++it) {
         const Component* target = it->target.Get();
-        if (target && target->IsLive() && it->box.Contains(position)) {
+        if (target && target->IsLive() && it->reach.Contains(position)) {
             return &*it;
         }
     }

@@ -74,7 +74,8 @@ private:
         Vec2 Apply(Vec2 p) const { return offset + scale * p; }
     };
     struct Hit {
-        UiBox box;
+        UiBox box;    // the widget's whole box, as its handler measures it
+        UiBox reach;  // the part of it that presses reach: the box cut by the masks above
         float screenScale;
         WeakRef<Component> target;
         PointerHandler* handler;  // null: an image that only stops presses
@@ -92,8 +93,9 @@ private:
     void SortCanvases();
     void Layout(bool paint);
     void LayoutCanvas(Canvas& canvas, bool paint);
+    /// clip: the screen box the masks above the object leave it (UiBox::Everything() if none).
     void LayoutObject(GameObject& object, const UiBox& parentLocal, const Transform2& xform,
-                      float alpha, float canvasScale, bool paint);
+                      const UiBox& clip, float alpha, float canvasScale, bool paint);
     void EnsureLayout();
     const Hit* HitAt(Vec2 position) const;
     Capture* FindCapture(int pointerId);
