@@ -6,7 +6,7 @@ RELEASE_BIN = build/release/bin
 SOAK_KILLS ?= 10000
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build play test bench asan tsan soak fuzz format tidy clean
+.PHONY: all deps build play test screenshots bench asan tsan soak fuzz format tidy clean
 
 all: build
 
@@ -22,6 +22,10 @@ play: build
 
 test: build
 	ctest --preset release -j $(JOBS)
+
+# The README's screenshots, taken again into docs/ by the screenshot test.
+screenshots: build
+	SHATTER_SCREENSHOT_DIR=$(CURDIR)/docs $(RELEASE_BIN)/app_tests --gtest_filter='ScreenshotTest.*'
 
 bench: deps
 	@cmake --preset release >/dev/null

@@ -29,6 +29,10 @@ struct AppOptions {
     std::filesystem::path recordFile;
     /// A recording to play back headless in a scratch data folder and check; empty: none.
     std::filesystem::path replayFile;
+    /// An input script (its "actions", or those of a recording) played from the first frame on
+    /// fixed 1/60 s frames, window or not, so that a run reaches the same moment every time;
+    /// empty: none.
+    std::filesystem::path inputFile;
 };
 
 /// The XDG data folder of the game: $XDG_DATA_HOME/shatter-range, else

@@ -155,6 +155,15 @@ int RunGame(const AppOptions& given, FrameDriver* driver) {
             return 1;
         }
     }
+    std::optional<engine::InputScript> script;
+    if (!options.inputFile.empty()) {
+        std::string error;
+        script = engine::InputScript::Load(options.inputFile.string(), &error);
+        if (!script) {
+            engine::Log::Error(error);
+            return 1;
+        }
+    }
     engine::TypeRegistry types;
     game::RegisterAllComponents(types);
 
@@ -196,7 +205,10 @@ int RunGame(const AppOptions& given, FrameDriver* driver) {
     if (replay) {
         world.Service<engine::UiSystem>()->SetFallbackScreenSize(replay->screenPixels);
         input.Play(replay->input);
-    } else if (!options.recordFile.empty()) {
+    } else if (script) {
+        input.Play(std::move(*script));
+    }
+    if (!replay && !options.recordFile.empty()) {
         input.StartRecording();
     }
     if (desktop) {
@@ -262,7 +274,9 @@ int RunGame(const AppOptions& given, FrameDriver* driver) {
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
     std::unique_ptr<engine::Clock> clock;
-    if (options.headless) {
+    // Scripted input counts frames, so a script runs on frames of a fixed length to meet the
+    // game at the same moments every time.
+    if (options.headless || !options.inputFile.empty()) {
         clock = std::make_unique<engine::FixedClock>();
     } else {
         clock = std::make_unique<engine::RealClock>();

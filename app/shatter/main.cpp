@@ -51,6 +51,10 @@ int main(int argc, char** argv) {
                    "play a --record file again headless, in a scratch data folder, and exit "
                    "non-zero when it does not end as recorded")
         ->excludes(record);
+    app.add_option("--input", options.inputFile,
+                   "play this input script (or a recording's input) from the first frame, on "
+                   "fixed 1/60 s frames even in the window")
+        ->excludes("--replay");
     app.add_flag("--dump-settings", dumpSettings,
                  "print every stored key with its type and value as JSON, then exit");
     app.add_option("--set", assignment,
