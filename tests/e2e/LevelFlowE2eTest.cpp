@@ -141,6 +141,9 @@ TEST(LevelFlowE2e, FiveCompletionsFillTheMeterAndItsBonusLevelEmptiesIt) {
         ASSERT_TRUE(game.PlayFromMenu().completed) << "completion " << completion;
         meter += Rewards(game).bonusAddValue;
         EXPECT_EQ(game.Prefs().GetFloat(Constants::bonusValue), meter) << completion;
+        if (completion == 3) {
+            ASSERT_TRUE(game.CloseReviewCard());
+        }
     }
     ASSERT_EQ(game.Prefs().GetFloat(Constants::bonusValue), 1.0f);
     EXPECT_EQ(game.Prefs().GetInt(Constants::currentLevel), 4) << "a full meter holds the level";

@@ -99,6 +99,7 @@ TEST_F(NoAdFillE2e, FromTheSplashEveryAdMomentGoesOnWithoutAnAd) {
     EXPECT_EQ(game.Prefs().GetInt(Constants::gamePlayTimes), 0) << "the third play was counted";
     EXPECT_EQ(AdmobCalls(game, "ShowInterstitial"), 0);
     EXPECT_EQ(OrvanShows(game), orvanShows + 2) << "the third play's interstitial was asked for";
+    ASSERT_TRUE(game.CloseReviewCard());
     Next();
 
     // The fifth completion fills the meter, but the bonus offer needs a video and is withheld;

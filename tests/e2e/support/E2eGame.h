@@ -1,8 +1,9 @@
 #pragma once
 // The whole game as a player meets it, headless: a fresh data folder, the simulated ad
-// networks tuned by the test, and only a player's input to move it on: taps on the UI at
-// its on-screen rects, swipes and the fire button, aimed by the bot's policy. Tests read
-// the stored keys and the world's state to check what happened, never to make it happen.
+// networks tuned by the test, analytics and review as the app has them, and only a player's
+// input to move it on: taps on the UI at its on-screen rects, swipes and the fire button,
+// aimed by the bot's policy. Tests read the stored keys and the world's state to check what
+// happened, never to make it happen.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,8 @@
 #include "game/level/LevelController.h"
 #include "game/state/Constants.h"
 #include "game/weapons/GunController.h"
+#include "platform/analytics/AnalyticsLog.h"
+#include "platform/review/ServiceStandIns.h"
 #include "platform/sim/AdSimSettings.h"
 #include "platform/sim/SimulatedAdNetworks.h"
 #include "tests/game/support/GameWorld.h"
@@ -28,6 +31,7 @@ namespace game::test {
 inline constexpr const char* kPlayButton = "UI/Menu/PlayButton";
 inline constexpr const char* kCompleteDialog = "UI/CompleteDialog";
 inline constexpr const char* kFailDialog = "UI/FailDialog";
+inline constexpr const char* kReviewCard = "ReviewCard";
 
 /// How one level's play ended.
 struct LevelPlay {
@@ -144,6 +148,15 @@ public:
         return PlayLevel();
     }
 
+    /// Waits for the store's review card that every third finished play asks for when it is a
+    /// completion, and closes it with its close button, as a player does: it is modal.
+    ::testing::AssertionResult CloseReviewCard() {
+        if (!RunUntil([&] { return Shown(kReviewCard); }, 2.0)) {
+            return ::testing::AssertionFailure() << "no review card came up";
+        }
+        return Tap(std::string(kReviewCard) + "/Card/Close");
+    }
+
     /// Fires into the sky until the gun has no bullet left in the magazine or the reserve.
     /// The tutorial must be over (until then only a shot at a bottle leaves the gun).
     bool EmptyTheGun() {
@@ -186,8 +199,11 @@ private:
         return done();
     }
 
+    /// What the app adds for a run: the simulated ad networks, analytics and review.
     void InstallServices() {
         platform::SimulatedAdNetworks::Install(World(), ads_);
+        platform::ServiceStandIns::Install(
+            World(), {.analyticsLog = game_.DataDir() / platform::AnalyticsLog::kFileName});
         Input().Play(engine::InputScript());
     }
     engine::InputSystem& Input() { return game_.Input(); }
