@@ -4,6 +4,8 @@ JOBS ?= $(shell nproc)
 DEPS = scripts/install-deps.sh
 RELEASE_BIN = build/release/bin
 SOAK_KILLS ?= 10000
+SOAK_GAME_KILLS ?= 300
+SOAK_PLAY_SECONDS ?= 3600
 FUZZ_SECONDS ?= 60
 
 .PHONY: all deps build play test screenshots bench asan tsan soak fuzz format tidy clean
@@ -47,8 +49,13 @@ fuzz: deps
 	@cmake --build --preset fuzz -j $(JOBS) --target fuzzers
 	bash scripts/run-fuzz.sh $(FUZZ_SECONDS)
 
+# The settings store killed SOAK_KILLS times, the whole game killed SOAK_GAME_KILLS times while
+# the bot plays, and SOAK_PLAY_SECONDS of play (at 1/60 s frames, as fast as the machine runs)
+# with its memory watched.
 soak: build
-	SHATTER_SOAK_KILLS=$(SOAK_KILLS) ctest --preset release -R soak --timeout 7200
+	SHATTER_SOAK_KILLS=$(SOAK_KILLS) SHATTER_SOAK_GAME_KILLS=$(SOAK_GAME_KILLS) \
+	  SHATTER_SOAK_PLAY_SECONDS=$(SOAK_PLAY_SECONDS) \
+	  ctest --preset release -R soak --timeout 7200 --verbose
 
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i
