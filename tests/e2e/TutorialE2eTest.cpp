@@ -32,9 +32,13 @@ TEST(TutorialE2e, FirstRunGuidesTheFirstShotAndEndsWithTheFirstBrokenBottle) {
     game.Swipe({0.0f, 1000.0f});
     EXPECT_EQ(PromptText(game), "Swipe to Aim Your Target");
     EXPECT_EQ(game.Prefs().GetInt(Constants::startShooting), 0);
+    ASSERT_TRUE(game.RunUntil([&] { return game.Gun()->CurrentAmmo() > 0; }, 5.0))
+        << "the gun never loaded";
     const int magazine = game.Gun()->CurrentAmmo();
-    game.Fire();
-    game.Frames(30);
+    for (int press = 0; press < 8; ++press) {  // past the reload's animation, whatever its length
+        game.Fire();
+        game.Frames(20);
+    }
     EXPECT_EQ(game.Gun()->CurrentAmmo(), magazine);
     EXPECT_EQ(Constants::totalBulletUsedInLevel, 0);
 
