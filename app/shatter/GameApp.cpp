@@ -149,6 +149,7 @@ int RunGame(const AppOptions& given, FrameDriver* driver) {
         options.frames = replay->end.Frames();
         options.dataDir = scratch->Path();
         options.analyticsLog.clear();
+        options.consent = replay->consentAnswer;
         engine::SettingsStore start(SettingsFile(options.dataDir));
         if (!WriteSettingsJson(replay->startSettings, start, &error)) {
             engine::Log::ErrorF("{}: \"startSettings\": {}", options.replayFile.string(), error);
@@ -223,10 +224,13 @@ int RunGame(const AppOptions& given, FrameDriver* driver) {
                                              : platform::SimulationFile::Load(options.simFile);
     platform::SimulatedAdNetworks::Install(world, platform::AdSimSettings::FromFile(sim));
     // The windowed splash waits for the player's consent answer; a headless run never waits
-    // and is answered only by --consent.
-    game::ConsentPrompt consent{.waitForAnswer = desktop != nullptr,
+    // and is answered only by --consent. A replay asks as its recording did: the recorded
+    // press then answers at the same frame.
+    game::ConsentPrompt consent{.waitForAnswer = replay ? replay->consentWaits : desktop != nullptr,
                                 .presetAnswer = options.consent};
     world.SetService(&consent);
+    recording.consentWaits = consent.waitForAnswer;
+    recording.consentAnswer = consent.presetAnswer;
     if (desktop) {
         // Shown ads appear over everything; headless they close by themselves. Web addresses
         // open in the browser; headless they are logged.

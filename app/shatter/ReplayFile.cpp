@@ -55,6 +55,24 @@ bool ReadFields(const Json& root, ReplayFile* out, std::string* problem) {
         return false;
     }
     out->startSettings = *settings;
+    // Recordings made before the consent question was kept have none: a headless start.
+    if (const auto consent = root.find("consent"); consent != root.end()) {
+        const auto waits = consent->is_object() ? consent->find("waits") : consent->end();
+        if (waits == consent->end() || !waits->is_boolean()) {
+            *problem = "\"consent.waits\": expected true or false";
+            return false;
+        }
+        out->consentWaits = waits->get<bool>();
+        const auto answer = consent->find("answer");
+        if (answer == consent->end() || answer->is_null()) {
+            out->consentAnswer.reset();
+        } else if (*answer == "agree" || *answer == "refuse") {
+            out->consentAnswer = *answer == "agree";
+        } else {
+            *problem = "\"consent.answer\": expected \"agree\", \"refuse\" or null";
+            return false;
+        }
+    }
     const auto frames = root.find("frameSeconds");
     if (frames == root.end() || !frames->is_array()) {
         *problem = "\"frameSeconds\": expected an array of frame lengths";
@@ -119,6 +137,9 @@ bool ReplayFile::Save(const std::filesystem::path& path, std::string* error) con
     root["scene"] = scene;
     root["screen"] = {screenPixels.x, screenPixels.y};
     root["startSettings"] = startSettings;
+    root["consent"] = {
+        {"waits", consentWaits},
+        {"answer", consentAnswer ? Json(*consentAnswer ? "agree" : "refuse") : Json(nullptr)}};
     root["frameSeconds"] = frameSeconds;
     root["end"] = end.ToJson();
     std::ofstream file(path, std::ios::binary | std::ios::trunc);

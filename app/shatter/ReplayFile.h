@@ -1,6 +1,7 @@
 #pragma once
 // A recorded play: what a replay needs to run it again exactly (seed, start scene, screen
-// size, the stored keys at the start, every frame's length and input) and the end state the
+// size, the stored keys at the start, how the consent question was put, every frame's length
+// and input) and the end state the
 // run reached, to check the replay against. Written by `shatter --record`, read by
 // `shatter --replay`; the file is untrusted input. Owned by the run that records or replays.
 
@@ -29,6 +30,11 @@ public:
     std::string scene;                      ///< empty: build index 0
     engine::Vec2 screenPixels{1920, 1080};  ///< what pointer positions are relative to
     nlohmann::ordered_json startSettings = nlohmann::ordered_json::object();  ///< SettingsJson
+    /// The splash waited for the player's consent press (a windowed play); the press itself is
+    /// part of the input.
+    bool consentWaits = false;
+    /// The consent answer given on the command line (true: agree); unset: none.
+    std::optional<bool> consentAnswer;
     std::vector<double> frameSeconds;  ///< one per frame run, seconds
     engine::InputScript input;
     EndState end;

@@ -1,8 +1,10 @@
 // A bot play recorded with --record and checked with shatter --replay: the replay ends as the
-// play did, a changed input is caught, and a damaged recording is refused by file and field.
+// play did, a windowed play's consent answer is kept, a changed input is caught, and a damaged
+// recording is refused by file and field.
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -57,6 +59,27 @@ TEST_F(ReplayTest, ABotPlayReplaysToTheSameEndState) {
         << replay.output;
 }
 
+TEST_F(ReplayTest, AWindowedPlaysConsentAnswerReplaysWithIt) {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    for (const auto& [answer, stored] : {std::pair{"agree", 1}, std::pair{"refuse", 0}}) {
+        SCOPED_TRACE(answer);
+        const std::string file = (*dir / (std::string("windowed-") + answer + ".json")).string();
+        const std::string data = (*dir / (std::string("data-") + answer)).string();
+        const ProcessResult run =
+            RunBinary("shatter", std::string("--consent ") + answer + " --frames 240 --data-dir " +
+                                     data + " --record " + file);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const nlohmann::json play = nlohmann::json::parse(std::ifstream(file));
+        EXPECT_EQ(play["consent"]["waits"], true);
+        EXPECT_EQ(play["end"]["keys"]["GDPRPolicy"]["value"], stored);
+
+        const ProcessResult replay = RunBinary("shatter", "--replay " + file);
+        EXPECT_EQ(replay.exitCode, 0) << replay.output;
+        EXPECT_NE(replay.output.find("the replay ended as recorded"), std::string::npos)
+            << replay.output;
+    }
+}
+
 TEST_F(ReplayTest, AChangedInputEndsOtherwiseAndSaysWhere) {
     nlohmann::json play = ReadRecording();
     nlohmann::json kept = nlohmann::json::array();
@@ -93,6 +116,8 @@ TEST_F(ReplayTest, ADamagedRecordingIsRefusedNamingFileAndField) {
              j["startSettings"]["CurrentLevel"] = {{"type", "int"}};
          }},
         {"end", "\"end.keys\"", [](nlohmann::json& j) { j["end"].erase("keys"); }},
+        {"consent", "\"consent.answer\"",
+         [](nlohmann::json& j) { j["consent"]["answer"] = "maybe"; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
