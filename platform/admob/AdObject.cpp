@@ -1,5 +1,6 @@
 #include "platform/admob/AdObject.h"
 
+#include "platform/sim/HeadlessShows.h"
 #include "platform/sim/SdkSimulator.h"
 
 namespace platform::admob {
@@ -91,8 +92,23 @@ void AdObject::StartShow(const FullScreenAdView& view, SdkCall call, ShowEvents 
         return;
     }
     const double showSeconds = profile_.showMs / 1000.0;
-    Schedule(showSeconds, std::move(events.reward));
-    Schedule(showSeconds, std::move(events.closed));
+    // Up until its time is over, unless the back key closes it first (then without reward).
+    auto closed = std::make_shared<std::function<void()>>(std::move(events.closed));
+    auto self = shared_from_this();
+    std::shared_ptr<HeadlessShows> shows = simulator_->Shows();
+    const uint64_t show = shows->Begin([self, closed] { self->Schedule(0.0, std::move(*closed)); });
+    simulator_->SubmitEvent(showSeconds,
+                            [self, shows, show, reward = std::move(events.reward), closed] {
+                                if (!shows->End(show) || self->destroyed_) {
+                                    return;
+                                }
+                                if (reward) {
+                                    reward();
+                                }
+                                if (*closed) {
+                                    (*closed)();
+                                }
+                            });
 }
 
 void AdObject::MarkDestroyed() {

@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 
 #include "platform/sim/AdPresenter.h"
+#include "platform/sim/HeadlessShows.h"
 #include "platform/sim/SdkSimulator.h"
 
 namespace platform::orvan {
@@ -152,9 +153,19 @@ void OrvanAds::Show(std::string placementId, ListenerRef<ShowListener> listener)
             });
         return;
     }
-    simulator_->SubmitEvent(
-        profile.showMs / 1000.0,
-        [complete, completion = CompletionOf(profile.completion)] { complete(completion); });
+    const double showSeconds = profile.showMs / 1000.0;
+    const ShowCompletionState completion = CompletionOf(profile.completion);
+    // Up until its time is over, unless the back key closes it first: skipped.
+    std::shared_ptr<SdkSimulator> simulator = simulator_;
+    std::shared_ptr<HeadlessShows> shows = simulator_->Shows();
+    const uint64_t show = shows->Begin([simulator, complete] {
+        simulator->SubmitEvent(0.0, [complete] { complete(ShowCompletionState::Skipped); });
+    });
+    simulator_->SubmitEvent(showSeconds, [shows, show, complete, completion] {
+        if (shows->End(show)) {
+            complete(completion);
+        }
+    });
 }
 
 void OrvanAds::SetMetaData(const MetaData& metaData) {

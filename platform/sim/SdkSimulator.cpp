@@ -64,6 +64,11 @@ void SdkSimulator::SubmitEvent(double delaySeconds, std::function<void()> event)
     });
 }
 
+const std::shared_ptr<HeadlessShows>& SdkSimulator::Shows() const {
+    SHATTER_ASSERT(shows_ != nullptr, "a simulator that shows ads needs the headless shows");
+    return shows_;
+}
+
 uint64_t SdkSimulator::NewViewId() {
     static std::atomic<uint64_t> next{1};
     return next++;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -26,6 +27,7 @@ class Time;
 namespace platform {
 
 class AdPresenter;
+class HeadlessShows;
 
 class SdkSimulator {
 public:
@@ -61,6 +63,10 @@ public:
     /// Not owned; null: shows complete by themselves (headless).
     void SetPresenter(AdPresenter* presenter) { presenter_ = presenter; }
     AdPresenter* Presenter() const { return presenter_; }
+    /// Where shows without a presenter are kept while up; set (shared by both ad networks)
+    /// before the first ad is shown.
+    void SetShows(std::shared_ptr<HeadlessShows> shows) { shows_ = std::move(shows); }
+    const std::shared_ptr<HeadlessShows>& Shows() const;
 
     /// Main thread: blocks until the worker has handed over everything submitted so far.
     void WaitIdle();
@@ -76,6 +82,7 @@ private:
     std::map<std::string, int, std::less<>> attempts_;
     std::vector<SdkCall> calls_;
     AdPresenter* presenter_ = nullptr;
+    std::shared_ptr<HeadlessShows> shows_;
     bool stopped_ = false;
     SdkWorker worker_;  // last: joined before the rest goes
 };

@@ -8,12 +8,16 @@ namespace platform {
 SimulatedAdNetworks::SimulatedAdNetworks(engine::World& world, const AdSimSettings& settings)
     : world_(world),
       settings_(settings),
+      shows_(std::make_shared<HeadlessShows>(world)),
       admobSimulator_(std::make_shared<SdkSimulator>("AdMob", world.Time(), world.MainThread(),
                                                      order_, settings.seed)),
       orvanSimulator_(std::make_shared<SdkSimulator>("Orvan Ads", world.Time(), world.MainThread(),
                                                      order_, settings.seed + 1)),
       admob_(std::make_unique<admob::MobileAds>(admobSimulator_, settings.admob)),
-      orvan_(std::make_unique<orvan::OrvanAds>(orvanSimulator_, settings.orvan)) {}
+      orvan_(std::make_unique<orvan::OrvanAds>(orvanSimulator_, settings.orvan)) {
+    admobSimulator_->SetShows(shows_);
+    orvanSimulator_->SetShows(shows_);
+}
 
 SimulatedAdNetworks::~SimulatedAdNetworks() {
     Stop();
@@ -49,6 +53,11 @@ void SimulatedAdNetworks::SetPresenter(AdPresenter* presenter) {
     orvanSimulator_->SetPresenter(presenter);
 }
 
+void SimulatedAdNetworks::OnFrameBegin() {
+    WaitIdle();
+    shows_->Poll();
+}
+
 void SimulatedAdNetworks::WaitIdle() {
     admobSimulator_->WaitIdle();
     orvanSimulator_->WaitIdle();
@@ -59,6 +68,7 @@ void SimulatedAdNetworks::Stop() {
     order_.Shutdown();
     admobSimulator_->Stop();
     orvanSimulator_->Stop();
+    shows_->Clear();
 }
 
 }  // namespace platform

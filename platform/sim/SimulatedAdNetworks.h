@@ -11,6 +11,7 @@
 #include "platform/admob/MobileAds.h"
 #include "platform/orvan/OrvanAds.h"
 #include "platform/sim/AdSimSettings.h"
+#include "platform/sim/HeadlessShows.h"
 #include "platform/sim/PostingOrder.h"
 #include "platform/sim/SdkSimulator.h"
 
@@ -45,13 +46,15 @@ public:
     /// Joins both workers; later calls into the SDKs do nothing. Idempotent.
     void Stop();
 
-    void OnFrameBegin() override { WaitIdle(); }
+    /// Phase 1: the callbacks handed over; the back key closes a headless show that is up.
+    void OnFrameBegin() override;
     void OnShutdown() override { Stop(); }
 
 private:
     engine::World& world_;
     AdSimSettings settings_;
     PostingOrder order_;
+    std::shared_ptr<HeadlessShows> shows_;
     std::shared_ptr<SdkSimulator> admobSimulator_;
     std::shared_ptr<SdkSimulator> orvanSimulator_;
     std::unique_ptr<admob::MobileAds> admob_;

@@ -1,6 +1,6 @@
 // A full-screen ad holds the game's input while it is up: no press of any kind reaches a gun,
 // a press held while the ad goes does not fire on its release, and the back key closes the
-// ad instead of quitting.
+// ad instead of quitting, on the desktop overlay and headless alike.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "game/world/PlayerProjectileSpawner.h"
 #include "game/world/ProjectileBehaviour.h"
 #include "platform/sim/AdOverlay.h"
+#include "platform/sim/SimulatedAdNetworks.h"
 #include "tests/game/support/GameWorld.h"
 
 namespace game::test {
@@ -139,6 +140,42 @@ TEST_F(AdHoldsInputTest, TheBackKeyClosesTheAdInsteadOfQuitting) {
     Play(engine::InputScript().Keyboard(0, engine::Key::Escape, false));
     Play(engine::InputScript().Keyboard(0, engine::Key::Escape, true));
     EXPECT_TRUE(game.World().IsQuitRequested()) << "with no ad up it quits";
+}
+
+TEST(HeadlessAd, TheBackKeyClosesTheAdThatPlaysByItselfAndNeverQuitsFromUnderIt) {
+    struct Case {
+        const char* what;
+        bool backKey;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {"left to play out", false, {"reward", "closed"}},
+        {"closed by the back key", true, {"closed"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameWorld game;
+        ASSERT_TRUE(game.World().Scenes().LoadSceneNow("Game"));
+        auto& admob = platform::SimulatedAdNetworks::EnsureInstalled(game.World()).Admob();
+        engine::Object owner;
+        std::vector<std::string> events;
+        auto ad = admob.CreateRewardedAd("unit");
+        ad->OnUserEarnedReward.Add(
+            owner, [&](const platform::admob::Reward&) { events.push_back("reward"); });
+        ad->OnAdClosed.Add(owner, [&] { events.push_back("closed"); });
+        ad->LoadAd(platform::admob::AdRequest());
+        game.Seconds(0.5);
+        ad->Show();
+        game.Seconds(1.0);
+        EXPECT_TRUE(game.Input().IsCaptured()) << "up, it holds the input";
+        if (c.backKey) {
+            game.Input().Play(engine::InputScript().Keyboard(0, engine::Key::Escape, true));
+        }
+        game.Seconds(3.0);  // past the ad's own 3 s
+        EXPECT_EQ(events, c.events);
+        EXPECT_FALSE(game.World().IsQuitRequested());
+        EXPECT_FALSE(game.Input().IsCaptured()) << "gone, it lets go";
+    }
 }
 
 }  // namespace
