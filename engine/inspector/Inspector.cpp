@@ -58,11 +58,11 @@ Inspector::Inspector(World& world, DesktopRuntime& desktop)
     desktop_.Render()->SetOverlay([this] { Draw(); });
 }
 
+// The window outlives the world and must stop calling in. The render system's overlay hook
+// is left alone: that system belongs to the same world, may already be gone, and draws no
+// frame once the world's subsystems are being destroyed.
 Inspector::~Inspector() {
     desktop_.Window().SetEventFilter({});
-    if (RenderSystem* render = desktop_.Render()) {
-        render->SetOverlay({});
-    }
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext(context_);
@@ -312,7 +312,7 @@ void Inspector::DrawSelected() {
         if (ImGui::DragFloat3("position", &position.x, 0.01f)) {
             xform.SetLocalPosition(position);
         }
-        Vec3 euler = xform.LocalEulerAngles();
+        Vec3 euler = xform.LocalEulerAngles() + Vec3(0.0f);  // + 0: no "-0.000"
         if (ImGui::DragFloat3("rotation", &euler.x, 0.5f)) {
             xform.SetLocalEulerAngles(euler);
         }
