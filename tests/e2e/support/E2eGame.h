@@ -21,6 +21,7 @@
 #include "game/weapons/GunController.h"
 #include "platform/analytics/AnalyticsLog.h"
 #include "platform/review/ServiceStandIns.h"
+#include "platform/sim/AdOverlay.h"
 #include "platform/sim/AdSimSettings.h"
 #include "platform/sim/SimulatedAdNetworks.h"
 #include "tests/game/support/GameWorld.h"
@@ -59,6 +60,14 @@ public:
             profile->fill = 0.0f;
         }
         return ads;
+    }
+
+    /// Shows full-screen ads on the screen, as the windowed game does, over everything and
+    /// holding the game's input until the player closes them (headless they close by
+    /// themselves). Kept across restarts.
+    void ShowAdsOnScreen() {
+        adOverlay_ = true;
+        platform::AdOverlay::Install(World());
     }
 
     /// A new process on the same data folder.
@@ -204,6 +213,9 @@ private:
         platform::SimulatedAdNetworks::Install(World(), ads_);
         platform::ServiceStandIns::Install(
             World(), {.analyticsLog = game_.DataDir() / platform::AnalyticsLog::kFileName});
+        if (adOverlay_) {
+            platform::AdOverlay::Install(World());
+        }
         Input().Play(engine::InputScript());
     }
     engine::InputSystem& Input() { return game_.Input(); }
@@ -211,6 +223,7 @@ private:
 
     engine::LogCapture log_;  // keeps the game's chatter off the test output
     platform::AdSimSettings ads_;
+    bool adOverlay_ = false;
     GameWorld game_;
     UiPointer ui_;
 };
