@@ -97,6 +97,9 @@ bool Inspector::Filter(const SDL_Event& event) {
     if (isKey && event.key.keysym.scancode == SDL_SCANCODE_F1) {
         if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
             visible_ = !visible_;
+            if (!visible_) {
+                SDL_SetCursor(SDL_GetDefaultCursor());  // not left as a panel's resize arrow
+            }
         }
         return true;
     }
