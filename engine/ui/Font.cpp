@@ -15,14 +15,20 @@ Font::~Font() = default;
 
 bool Font::Load(const std::string& path) {
     info_.reset();
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file) {
         return false;
     }
-    data_.assign(kMaxFontBytes + 1, 0);
-    file.read(reinterpret_cast<char*>(data_.data()), static_cast<std::streamsize>(data_.size()));
-    data_.resize(static_cast<size_t>(file.gcount()));
-    if (data_.empty() || data_.size() > kMaxFontBytes) {
+    // Sized from the file, not from the limit: zeroing the limit's worth of memory for each
+    // face cost the first frame a few tens of milliseconds.
+    const std::streamoff size = file.tellg();
+    if (size <= 0 || static_cast<uint64_t>(size) > kMaxFontBytes) {
+        return false;
+    }
+    data_.resize(static_cast<size_t>(size));
+    file.seekg(0);
+    file.read(reinterpret_cast<char*>(data_.data()), static_cast<std::streamsize>(size));
+    if (file.gcount() != size) {
         data_.clear();
         return false;
     }
