@@ -29,7 +29,8 @@ int main(int argc, char** argv) {
                    "write the last frame (see --frames; default 1) to this PNG file, then quit")
         ->excludes(headless);
     app.add_flag("--report-startup", options.reportStartup,
-                 "log the time from process start to the first frame shown")
+                 "log the time from process start to the first frame shown, and to the "
+                 "first frame of each scene after it")
         ->excludes(headless);
     app.add_flag("--inspector", options.inspector, "open the inspector (F1) from the first frame")
         ->excludes(headless);

@@ -49,9 +49,6 @@ void RenderSystem::OnRender() {
     if (present_) {
         present_();
     }
-    if (framesDrawn_ == 1 && firstFrame_) {
-        firstFrame_();
-    }
 }
 
 }  // namespace engine

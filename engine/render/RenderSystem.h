@@ -28,10 +28,6 @@ public:
     /// Draws over every finished frame with GL of its own (the inspector), before any
     /// screenshot and the present; empty: none.
     void SetOverlay(std::function<void()> draw) { overlay_ = std::move(draw); }
-    /// Called once, right after the first frame has been presented.
-    void SetFirstFrameCallback(std::function<void()> callback) {
-        firstFrame_ = std::move(callback);
-    }
     /// Writes frame number `frame` (1: the first drawn) to a PNG file before it is shown.
     void RequestScreenshot(std::string path, int64_t frame);
     /// nullopt until the requested frame is drawn; then whether the PNG was written.
@@ -50,7 +46,6 @@ private:
     RenderFrame frame_;
     std::function<void()> present_;
     std::function<void()> overlay_;
-    std::function<void()> firstFrame_;
     std::string screenshotPath_;
     int64_t screenshotFrame_ = -1;
     std::optional<bool> screenshotResult_;

@@ -48,20 +48,33 @@ void DesktopRuntime::ConnectInput(InputEvents& sink) {
 
 void DesktopRuntime::AttachRenderer(World& world) {
     RenderSystem& render = world.AddSystem(std::make_unique<RenderSystem>(world, *renderer_));
-    render.SetPresenter([this] { window_->Present(); });
+    render.SetPresenter([this, &world] {
+        window_->Present();
+        if (desc_.reportStartup) {
+            ReportSceneShown(world);
+        }
+    });
     if (!desc_.screenshotPath.empty()) {
         render.RequestScreenshot(desc_.screenshotPath, std::max<int64_t>(desc_.screenshotFrame, 1));
     }
-    if (desc_.reportStartup) {
-        render.SetFirstFrameCallback([this] {
-            const RenderStats& stats = renderer_->Stats();
-            Log::InfoF(
-                "startup: first frame shown {:.0f} ms after the process started ({} draw calls, "
-                "{:.2f} ms to submit, uploads included)",
-                ProcessUptime::Seconds() * 1000.0, stats.drawCalls, stats.submitMicros / 1000.0);
-        });
-    }
     render_ = &render;
+}
+
+// The first frame of the start scene, then of each scene that follows it (the splash moving
+// on to the game's menu), so both waits can be read off one run.
+void DesktopRuntime::ReportSceneShown(World& world) {
+    const std::string& scene = world.Scenes().ActiveSceneName();
+    if (reportedAny_ && scene == reportedScene_) {
+        return;
+    }
+    const RenderStats& stats = renderer_->Stats();
+    Log::InfoF(
+        "startup: {} \"{}\" shown {:.0f} ms after the process started ({} draw calls, "
+        "{:.2f} ms to submit, uploads included)",
+        reportedAny_ ? "scene" : "first frame, scene", scene, ProcessUptime::Seconds() * 1000.0,
+        stats.drawCalls, stats.submitMicros / 1000.0);
+    reportedAny_ = true;
+    reportedScene_ = scene;
 }
 
 std::optional<bool> DesktopRuntime::ScreenshotResult() const {

@@ -34,7 +34,9 @@ struct DesktopDesc {
     std::filesystem::path assetsDir;  ///< its shaders/ folder holds the GL shaders
     std::string screenshotPath;       ///< "" none; else written after screenshotFrame frames
     int64_t screenshotFrame = 1;
-    bool reportStartup = false;  ///< log the time from process start to the first frame shown
+    /// Log the time from process start to the first frame shown, and to the first frame of
+    /// each scene loaded after it.
+    bool reportStartup = false;
 };
 
 class DesktopRuntime {
@@ -63,6 +65,7 @@ public:
 
 private:
     DesktopRuntime() = default;
+    void ReportSceneShown(World& world);
 
     DesktopDesc desc_;
     std::unique_ptr<engine::Window> window_;
@@ -70,6 +73,8 @@ private:
     std::unique_ptr<SdlInputBackend> input_;
     engine::Screen screen_;
     RenderSystem* render_ = nullptr;
+    bool reportedAny_ = false;
+    std::string reportedScene_;  // the scene whose first frame was last reported
 };
 
 }  // namespace engine
