@@ -128,6 +128,28 @@ TEST(LevelFlowE2e, AFailureOffersTheRewardedContinueAndPlayGoesOnToCompletion) {
     EXPECT_EQ(game.Prefs().GetInt(Constants::totalCoins), play.coinsBefore + NormalLevelPay(game));
 }
 
+TEST(LevelFlowE2e, AFailureRetriedReplaysTheLevelAndStaysCountedAcrossARestart) {
+    E2eGame game;
+    game.OpenGame();
+    const std::string level = game.ChosenLevel()->Path();
+    ASSERT_TRUE(game.Tap(kPlayButton));
+    ASSERT_TRUE(game.PlayUntil([] { return Constants::targetHitCounter > 0; }));
+    ASSERT_TRUE(game.EmptyTheGun());
+    ASSERT_TRUE(game.RunUntil([&] { return game.Shown(kFailDialog); }, 5.0));
+    const int coins = game.Prefs().GetInt(Constants::totalCoins);
+
+    ASSERT_TRUE(game.Tap("UI/FailDialog/Panel/Retry"));
+    ASSERT_TRUE(game.AwaitReload());
+    EXPECT_EQ(game.ChosenLevel()->Path(), level) << "a retry plays the same level";
+    EXPECT_EQ(Constants::targetHitCounter, 0);
+    game.Restart();
+    game.OpenGame();
+    EXPECT_EQ(game.Prefs().GetInt(Constants::gamePlayTimes), 1);
+    EXPECT_EQ(game.Prefs().GetInt(Constants::currentLevel), 0);
+    EXPECT_EQ(game.Prefs().GetInt(Constants::totalCoins), coins) << "a failure pays nothing";
+    EXPECT_EQ(game.Prefs().GetInt(Constants::isTutorialFinish), 1);
+}
+
 TEST(LevelFlowE2e, FiveCompletionsFillTheMeterAndItsBonusLevelEmptiesIt) {
     E2eGame game;
     game.OpenGame();
