@@ -1,21 +1,67 @@
 #include "bench/AllocationCounter.h"
 
+#include <execinfo.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 
 namespace {
 std::atomic<uint64_t> gAllocations{0};
+std::atomic<int> gTraceDepth{0};     // live AllocationTraces: every thread's allocations count
+thread_local bool tInTrace = false;  // the trace itself must not trace its own allocations
+
+bool TraceWanted() {
+    static const bool wanted = [] {
+        const char* value = std::getenv("SHATTER_ALLOC_BACKTRACE");
+        return value != nullptr && value[0] == '1';
+    }();
+    return wanted;
 }
+
+void Trace(std::size_t size) {
+    tInTrace = true;
+    void* frames[32];
+    const int n = backtrace(frames, 32);
+    char line[64];
+    const int length = std::snprintf(line, sizeof line, "allocation of %zu bytes:\n", size);
+    (void)!write(STDERR_FILENO, line, static_cast<size_t>(length));
+    backtrace_symbols_fd(frames + 1, n - 1, STDERR_FILENO);
+    tInTrace = false;
+}
+}  // namespace
 
 namespace bench {
 uint64_t AllocationCount() {
     return gAllocations.load(std::memory_order_relaxed);
 }
+
+AllocationTrace::AllocationTrace() {
+    if (TraceWanted()) {
+        static const bool warmed = [] {
+            void* warm[1];
+            backtrace(warm, 1);  // loads the unwinder now: its own allocation is not traced
+            return true;
+        }();
+        (void)warmed;
+        ++gTraceDepth;
+    }
+}
+
+AllocationTrace::~AllocationTrace() {
+    if (TraceWanted()) {
+        --gTraceDepth;
+    }
+}
 }  // namespace bench
 
 void* operator new(std::size_t size) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (gTraceDepth.load(std::memory_order_relaxed) > 0 && !tInTrace) {
+        Trace(size);
+    }
     if (void* p = std::malloc(size == 0 ? 1 : size)) {
         return p;
     }

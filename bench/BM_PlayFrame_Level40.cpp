@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bench/AllocationCounter.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/BoxCollider.h"
@@ -62,6 +63,8 @@ void BM_PlayFrame_Level40(benchmark::State& state) {
     game.Frames(1);
     game.World().SendMessage(*game.World().Find("UI/Menu/PlayButton"), "Click");
     game.Seconds(3.0);  // loaded, and the bottles settled on their boards
+    // The long clips render on a worker at start-up; on a busy machine that may still run.
+    game.World().Service<engine::AudioEngine>()->Clips().WaitUntilReady();
 
     std::vector<double> aimMs;
     double worstMs = 0.0;
@@ -69,14 +72,20 @@ void BM_PlayFrame_Level40(benchmark::State& state) {
     auto frame = [&](bool aiming) {
         const uint64_t allocationsBefore = bench::AllocationCount();
         const auto start = std::chrono::steady_clock::now();
-        game.Frames(1);
+        if (aiming) {
+            const bench::AllocationTrace trace;
+            game.Frames(1);
+        } else {
+            game.Frames(1);
+        }
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count();
         worstMs = std::max(worstMs, ms);
         if (aiming) {
-            aimMs.push_back(ms);
+            // Counted before the sample is kept: the samples' own growth is not the frame's.
             aimAllocations += bench::AllocationCount() - allocationsBefore;
+            aimMs.push_back(ms);
         }
     };
     constexpr int kAimFrames = 600;
