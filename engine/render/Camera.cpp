@@ -23,10 +23,13 @@ void Camera::OnCreate() {
         clearMode_ = Clear::Color;
     } else if (clear == "depth") {
         clearMode_ = Clear::Depth;
+    } else if (clear == "sky") {
+        clearMode_ = Clear::Sky;
     } else if (clear == "none") {
         clearMode_ = Clear::None;
     } else {
-        LogFieldError(*this, "clear", "expected \"color\", \"depth\" or \"none\"; \"color\" used");
+        LogFieldError(*this, "clear",
+                      "expected \"color\", \"sky\", \"depth\" or \"none\"; \"color\" used");
         clearMode_ = Clear::Color;
     }
     if (!(nearClip > 0.0f && farClip > nearClip)) {

@@ -2,8 +2,9 @@
 // A view into the world from its object's transform (looking along -Z): perspective with a
 // vertical field of view, clip planes, and a depth that orders cameras. Enabled cameras draw
 // from the lowest depth up; one that clears to its colour hides those below it, so a camera
-// of higher depth (the slow-motion bullet's) takes over the view while it is live. Owned by
-// its GameObject.
+// of higher depth (the slow-motion bullet's) takes over the view while it is live. A camera
+// may clear to the set's sky instead: a gradient made from the set's lights. Owned by its
+// GameObject.
 
 #include <cstdint>
 #include <string>
@@ -21,14 +22,15 @@ public:
     static constexpr const char* kTypeName = "Camera";
     static void Reflect(TypeBuilder<Camera>& t);
 
-    enum class Clear { Color, Depth, None };
+    enum class Clear { Color, Depth, None, Sky };
 
     // ---- tuning fields (scene data) ----
-    float fieldOfView = 60.0f;                    ///< vertical, degrees
-    float nearClip = 0.05f;                       ///< metres
-    float farClip = 500.0f;                       ///< metres
-    int depth = 0;                                ///< higher draws later, on top
-    std::string clear = "color";                  ///< "color" (colour and depth), "depth" or "none"
+    float fieldOfView = 60.0f;  ///< vertical, degrees
+    float nearClip = 0.05f;     ///< metres
+    float farClip = 500.0f;     ///< metres
+    int depth = 0;              ///< higher draws later, on top
+    /// "color" (colour and depth), "sky" (the set's sky, and depth), "depth" or "none"
+    std::string clear = "color";
     Color clearColor{0.05f, 0.06f, 0.08f, 1.0f};  ///< sRGB as picked
     int cullingMask = -1;                         ///< bit i set: objects on layer i are drawn
 
@@ -42,6 +44,8 @@ public:
     void SetFieldOfView(float degrees) { fieldOfView = degrees; }
     float FieldOfView() const { return fieldOfView; }
     Clear ClearMode() const { return clearMode_; }
+    /// True when this camera paints the whole view (colour or sky), hiding those below it.
+    bool ClearsColor() const { return clearMode_ == Clear::Color || clearMode_ == Clear::Sky; }
 
     /// World to view space, from the object's world transform (scale ignored).
     Mat4 ViewMatrix() const;

@@ -116,6 +116,10 @@ bool GlRenderer::Init(const GlRendererDesc& desc, std::string* error) {
     if (!ui_) {
         return false;
     }
+    sky_ = GlProgram::Load(desc.shaderDir, "sky", header, error);
+    if (!sky_) {
+        return false;
+    }
 
     const GlProgram& lit = *lit_;
     litUniforms_ = {lit.Uniform("uViewProjection"), lit.Uniform("uLightViewProjection"),
@@ -141,6 +145,15 @@ bool GlRenderer::Init(const GlRendererDesc& desc, std::string* error) {
     glUseProgram(ui_->Id());
     glUniform1i(uiTexture_, kAlbedoUnit);
     glUseProgram(0);
+    const GlProgram& sky = *sky_;
+    skyUniforms_ = {sky.Uniform("uInverseViewProjection"),
+                    sky.Uniform("uSkyAmbient"),
+                    sky.Uniform("uGroundAmbient"),
+                    sky.Uniform("uSunDirection"),
+                    sky.Uniform("uSunColor"),
+                    sky.Uniform("uFogColor"),
+                    sky.Uniform("uFogDensity")};
+    glGenVertexArrays(1, &skyVao_);
 
     glGenBuffers(1, &instanceBuffer_);
 
@@ -223,6 +236,7 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(1, &particleVao_);
     glDeleteBuffers(1, &particleBuffer_);
     glDeleteVertexArrays(1, &uiVao_);
+    glDeleteVertexArrays(1, &skyVao_);
     glDeleteBuffers(1, &uiVertexBuffer_);
     glDeleteBuffers(1, &uiIndexBuffer_);
 }
@@ -401,10 +415,13 @@ void GlRenderer::DrawView(const RenderFrame& frame, const RenderFrame::View& vie
                           const Mat4& lightViewProjection, bool shadows) {
     glViewport(0, 0, frame.width, frame.height);
     glDepthMask(GL_TRUE);
-    if (view.clear == Camera::Clear::Color) {
+    if (view.clear == Camera::Clear::Color || view.clear == Camera::Clear::Sky) {
         const Vec3 c = ToneMap(Vec3(view.clearColor));
         glClearColor(c.x, c.y, c.z, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (view.clear == Camera::Clear::Sky) {
+            DrawSky(frame, view);
+        }
     } else if (view.clear == Camera::Clear::Depth) {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
@@ -460,6 +477,28 @@ void GlRenderer::DrawView(const RenderFrame& frame, const RenderFrame::View& vie
     }
     DrawParticles(frame, view);
     ++stats_.views;
+}
+
+void GlRenderer::DrawSky(const RenderFrame& frame, const RenderFrame::View& view) {
+    const SkyUniforms& u = skyUniforms_;
+    glUseProgram(sky_->Id());
+    const Mat4 inverse = glm::inverse(view.viewProjection);
+    glUniformMatrix4fv(u.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3fv(u.skyAmbient, 1, glm::value_ptr(frame.skyAmbient));
+    glUniform3fv(u.groundAmbient, 1, glm::value_ptr(frame.groundAmbient));
+    glUniform3fv(u.sunDirection, 1, glm::value_ptr(frame.sun.direction));
+    glUniform3fv(u.sunColor, 1, glm::value_ptr(frame.sun.present ? frame.sun.color : Vec3(0.0f)));
+    glUniform3fv(u.fogColor, 1, glm::value_ptr(frame.fogColor));
+    glUniform1f(u.fogDensity, frame.fogDensity);
+    // Behind everything: nothing tests against it and it leaves the cleared depth alone.
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls_;
+    glDepthMask(GL_TRUE);
 }
 
 void GlRenderer::DrawParticles(const RenderFrame& frame, const RenderFrame::View& view) {

@@ -60,6 +60,11 @@ private:
             pointPositionRange, pointColor;
     };
 
+    struct SkyUniforms {
+        GLint inverseViewProjection, skyAmbient, groundAmbient, sunDirection, sunColor, fogColor,
+            fogDensity;
+    };
+
     GlRenderer() = default;
     bool Init(const GlRendererDesc& desc, std::string* error);
 
@@ -75,6 +80,7 @@ private:
     void DrawShadowMap(const RenderFrame& frame, const Mat4& lightViewProjection);
     void DrawView(const RenderFrame& frame, const RenderFrame::View& view,
                   const Mat4& lightViewProjection, bool shadows);
+    void DrawSky(const RenderFrame& frame, const RenderFrame::View& view);
     void DrawParticles(const RenderFrame& frame, const RenderFrame::View& view);
     void DrawUi(const RenderFrame& frame);
 
@@ -84,7 +90,9 @@ private:
     std::unique_ptr<GlProgram> shadow_;
     std::unique_ptr<GlProgram> particle_;
     std::unique_ptr<GlProgram> ui_;
+    std::unique_ptr<GlProgram> sky_;
     LitUniforms litUniforms_{};
+    SkyUniforms skyUniforms_{};
     GLint shadowLightViewProjection_ = -1;
     GLint particleViewProjection_ = -1;
     GLint particleCameraRight_ = -1;
@@ -99,6 +107,7 @@ private:
     GLuint particleVao_ = 0;
     GLuint particleBuffer_ = 0;
     GLuint uiVao_ = 0;
+    GLuint skyVao_ = 0;  // the sky's triangle comes from vertex ids alone
     GLuint uiVertexBuffer_ = 0;
     GLuint uiIndexBuffer_ = 0;
     size_t uiIndexQuads_ = 0;

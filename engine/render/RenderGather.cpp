@@ -106,10 +106,10 @@ void RenderGather::SetViews(RenderFrame& frame) {
         return a.camera->depth != b.camera->depth ? a.camera->depth < b.camera->depth
                                                   : a.order < b.order;
     });
-    // A camera that clears to its colour hides every camera drawn before it.
+    // A camera that clears to its colour or the sky hides every camera drawn before it.
     size_t first = 0;
     for (size_t i = 0; i < cameras_.size(); ++i) {
-        if (cameras_[i].camera->ClearMode() == Camera::Clear::Color) {
+        if (cameras_[i].camera->ClearsColor()) {
             first = i;
         }
     }
