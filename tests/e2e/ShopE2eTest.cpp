@@ -1,5 +1,5 @@
 // The weapon shop paid with coins earned in play: the purchase takes its price, ownership and
-// the selection are stored, and the next launch plays the chosen rig.
+// the selection are stored, the chosen rig plays at once and stands ready at the next launch.
 
 #include <gtest/gtest.h>
 
@@ -75,20 +75,21 @@ TEST(ShopE2e, EarnedCoinsBuyAndSelectAWeaponThatTheNextLaunchPlays) {
     EXPECT_FALSE(game.Shown(kShopPanel));
     EXPECT_TRUE(game.Shown("UI/Menu"));
 
-    // The next launch stands the bought rig on the level and plays it.
+    // The chosen rig plays at once, and the next launch stands it on its level again.
+    ASSERT_NE(dynamic_cast<AutomaticGunScriptQTV*>(game.Gun()), nullptr);
+    ASSERT_TRUE(game.PlayFromMenu().completed) << "the bought rig did not complete a level";
+    const int balance = game.Prefs().GetInt(Constants::totalCoins);
     game.Restart();
     game.OpenGame();
     EXPECT_EQ(game.Prefs().GetInt(Constants::selectedWeapon), 1);
     EXPECT_EQ(game.Prefs().GetInt("player1"), 1);
-    EXPECT_EQ(game.Prefs().GetInt(Constants::totalCoins), coins - price);
+    EXPECT_EQ(game.Prefs().GetInt(Constants::totalCoins), balance);
     ASSERT_TRUE(game.Shown(kAutomaticRig));
     EXPECT_FALSE(game.Shown(kHandgunRig));
+    EXPECT_NE(dynamic_cast<AutomaticGunScriptQTV*>(game.Gun()), nullptr);
     const engine::Transform* start = game.ChosenLevel()->Xform().Find("PlayerPosition");
     ASSERT_NE(start, nullptr);
     EXPECT_EQ(game.World().Find(kAutomaticRig)->Xform().Position(), start->Position());
-    const LevelPlay play = game.PlayFromMenu();
-    EXPECT_TRUE(play.completed) << "the bought rig did not complete a level";
-    EXPECT_NE(dynamic_cast<AutomaticGunScriptQTV*>(game.Gun()), nullptr);
 }
 
 }  // namespace
