@@ -89,6 +89,27 @@ TEST_F(ShopTest, BrowsingWrapsAndShowsOwnershipPriceAndFigures) {
     EXPECT_EQ(shop->WeaponIndex(), 2) << "reopening shows the weapon shown last";
 }
 
+TEST_F(ShopTest, EachPreviewTurnsOnItsTurntableOnGameTime) {
+    Load();
+    Open();
+    auto yaw = [&](const char* path) {
+        const engine::Quat q = game.World().Find(path)->Xform().LocalRotation();
+        return glm::degrees(glm::angle(q)) * (glm::axis(q).y < 0.0f ? -1.0f : 1.0f);
+    };
+    for (const char* path : {"ShopPreview/Handgun", "ShopPreview/Smg"}) {
+        SCOPED_TRACE(path);
+        const float start = yaw(path);
+        game.Seconds(2.0);
+        EXPECT_NEAR(yaw(path) - start, 90.0f, 2.0f) << "a turn in 8 s";
+        game.World().Time().SetTimeScale(0.0f);
+        const float held = yaw(path);
+        game.Seconds(1.0);
+        EXPECT_FLOAT_EQ(yaw(path), held) << "stopped with the game's time";
+        game.World().Time().SetTimeScale(1.0f);
+        Press("NextButton");
+    }
+}
+
 TEST_F(ShopTest, BuyingTakesThePriceOnceAndStoresBothKeysInOneFrame) {
     struct Case {
         int balance;
