@@ -6,8 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "app/shatter/GameApp.h"
+#include "engine/core/LogCapture.h"
 #include "engine/ui/Label.h"
 #include "game/level/RewardCalculation.h"
 #include "tests/e2e/support/E2eGame.h"
@@ -119,6 +123,51 @@ TEST_F(NoAdFillE2e, FromTheSplashEveryAdMomentGoesOnWithoutAnAd) {
     Complete("the bonus level");
     EXPECT_EQ(game.Prefs().GetFloat(Constants::bonusValue), 0.0f);
     EXPECT_EQ(AdmobCalls(game, "ShowRewarded") + AdmobCalls(game, "ShowInterstitial"), 0);
+}
+
+/// Watches a run of the app for each new game scene (a new play controller) and where the run is.
+class GameSceneLoads final : public shatter::FrameDriver {
+public:
+    void OnSceneLoaded(engine::World& world) override {
+        startScene = world.Scenes().ActiveSceneName();
+    }
+    void BeforeFrame(engine::World&) override {
+        ++frame;
+        const GameUiController* now = GameUiController::instance.Get();
+        if (now && now != last_) {
+            loads.push_back(frame);
+        }
+        last_ = now;
+    }
+
+    std::string startScene;
+    int64_t frame = 0;
+    std::vector<int64_t> loads;  ///< the frames the game scene was found loaded anew
+
+private:
+    const GameUiController* last_ = nullptr;
+};
+
+TEST(NoAdFillApp, TheHeadlessAppOpensOnItsSplashAndMovesToTheGameSceneOnce) {
+    const std::filesystem::path dir = GameWorld::FreshDataDir();
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "sim.json")
+        << R"({"ads": {"admob": {"all": {"fill": 0}}, "orvan": {"all": {"fill": 0}}}})";
+    shatter::AppOptions options;
+    options.headless = true;
+    options.assetsDir = SHATTER_ASSETS_DIR;
+    options.dataDir = dir;
+    options.simFile = dir / "sim.json";
+    options.frames = 60 * 8;
+    GameSceneLoads watch;
+    engine::LogCapture quiet;
+    Constants::ResetToProcessStart();
+    EXPECT_EQ(shatter::RunGame(options, &watch), 0);
+    std::filesystem::remove_all(dir);
+
+    EXPECT_EQ(watch.startScene, "Splash");
+    ASSERT_EQ(watch.loads.size(), 1u) << "the game scene should load once per launch";
+    EXPECT_NEAR(watch.loads.front(), 3 * 60, 3) << "after the splash's 3 s";
 }
 
 }  // namespace

@@ -87,7 +87,6 @@ public:
     platform::SimulatedAdNetworks& Ads() {
         return platform::SimulatedAdNetworks::EnsureInstalled(World());
     }
-    const engine::LogCapture& Log() const { return log_; }
 
     bool Shown(const std::string& path) { return World().Find(path) != nullptr; }
     ::testing::AssertionResult Tap(const std::string& path) { return ui_.Tap(path); }
