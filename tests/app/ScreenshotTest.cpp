@@ -134,12 +134,12 @@ const std::vector<Moment>& Moments() {
              *frames = 60;
              return json::array();
          },
-         {kOrange("play button", 720, 760), kOrange("shop button", 80, 100),
+         {kOrange("play button", 720, 760), kOrange("shop button", 130, 100),
           kTeal("settings button", 1530, 80)}},
         {"level",
          {"isTutorialFinish=1", "startShooting=1", "CurrentLevel=1"},
          [](const json&, int64_t* frames) { return PlayThenWait(90, frames); },
-         {kCrosshair, kFireButton, kTeal("pause button", 110, 120),
+         {kCrosshair, kFireButton, kTeal("pause button", 130, 130),
           kNavy("level panel", 770, 150)}},
         {"slowmo",
          kReturning,
