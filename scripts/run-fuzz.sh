@@ -22,6 +22,10 @@ seed fuzz_sounds assets/sounds.json
 seed fuzz_simulation
 seed fuzz_materials assets/materials.json
 seed fuzz_input_script
+seed fuzz_level assets/levels/*.json
+seed fuzz_replay
+seed fuzz_analytics
+seed fuzz_review
 
 status=0
 for target in "$bin"/fuzz_*; do

@@ -1,5 +1,7 @@
 #include "platform/analytics/OrvanAnalytics.h"
 
+#include "engine/core/Log.h"
+#include "platform/analytics/AnalyticsEventRules.h"
 #include "platform/analytics/AnalyticsLog.h"
 #include "platform/analytics/SessionId.h"
 
@@ -19,6 +21,13 @@ void OrvanAnalytics::LevelComplete(std::string_view levelName,
 
 void OrvanAnalytics::Send(std::string_view event, std::string_view levelName,
                           std::span<const AnalyticsParameter> eventData) {
+    // The same rules as the main SDK's: a value the log cannot hold as given (a number that is
+    // not finite, text that is not UTF-8, a name given twice) would reach the reports as
+    // something else, so the event is dropped whole.
+    if (const auto broken = AnalyticsEventRules::Check(event, eventData)) {
+        engine::Log::WarningF("analytics: {} event dropped: {}", kNetworkName, *broken);
+        return;
+    }
     log_.Write({.session = sessionId_,
                 .network = kNetworkName,
                 .event = event,

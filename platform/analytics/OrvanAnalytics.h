@@ -24,7 +24,8 @@ public:
     /// log must outlive this object.
     explicit OrvanAnalytics(AnalyticsLog& log);
 
-    /// Sends the standard level-start event for the level named levelName with its data.
+    /// Sends the standard level-start event for the level named levelName with its data. Data
+    /// that breaks an analytics rule (AnalyticsEventRules) drops the event, with one log line.
     void LevelStart(std::string_view levelName, std::span<const AnalyticsParameter> eventData);
     /// Sends the standard level-complete event for the level named levelName with its data.
     void LevelComplete(std::string_view levelName, std::span<const AnalyticsParameter> eventData);

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "engine/app/FrameLoop.h"
 #include "engine/core/LogCapture.h"
@@ -66,6 +68,31 @@ TEST_F(AnalyticsFixture, AnInvalidEventIsDroppedWholeWithOneLine) {
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0]["event"], "post_score");
     EXPECT_EQ(events[0]["params"]["score"].get<double>(), 2.5);
+}
+
+// The second network's level events used to go to the log unchecked, where a number that is
+// not finite became null and names given twice (or empty) collapsed into one.
+TEST_F(AnalyticsFixture, ASecondNetworkLevelEventWithBadDataIsDroppedWholeWithOneLine) {
+    Install();
+    OrvanAnalytics& orvan = services->OrvanAnalytics();
+    const std::vector<std::vector<AnalyticsParameter>> bad = {
+        {{"score", std::numeric_limits<double>::quiet_NaN()}},
+        {{"level_index", int64_t{1}}, {"level_index", int64_t{2}}},
+        {{"", int64_t{1}}, {"", int64_t{2}}},
+        {{"name", std::string("\xdd'")}},
+    };
+    engine::LogCapture capture;
+    for (const auto& data : bad) {
+        orvan.LevelStart("level_start", data);
+    }
+    const AnalyticsParameter good[] = {{"level_index", int64_t{3}}};
+    orvan.LevelComplete("level_complete", good);
+    EXPECT_EQ(capture.Texts(engine::LogLevel::Warning).size(), bad.size());
+    const auto events = Events();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0]["network"], "Orvan");
+    EXPECT_EQ(events[0]["event"], "level_complete");
+    EXPECT_EQ(events[0]["params"]["level_index"], 3);
 }
 
 TEST_F(AnalyticsFixture, CollectionSwitchAndResetShapeWhatIsLogged) {

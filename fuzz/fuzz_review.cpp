@@ -1,0 +1,48 @@
+// The "review" section of the simulation file, as the store review stand-in reads it: any
+// JSON gives settings the stand-in can run on (known error codes, times that are finite and
+// not negative) or its defaults, never a crash; every problem line names the file.
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "fuzz/FuzzLogCheck.h"
+#include "platform/review/ReviewSimConfig.h"
+
+namespace {
+
+void Require(bool holds) {
+    if (!holds) {
+        std::abort();
+    }
+}
+
+bool KnownCodes(const std::vector<platform::ReviewErrorCode>& codes) {
+    for (platform::ReviewErrorCode code : codes) {
+        if (!platform::ReviewErrorCodeFromName(platform::ReviewErrorCodeName(code))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const auto section = nlohmann::json::parse(
+        std::string_view(reinterpret_cast<const char*>(data), size), nullptr, false);
+    if (section.is_discarded()) {
+        return 0;  // the file reader refuses text that is not JSON before any section is read
+    }
+    fuzz::FuzzLogCheck log("fuzz.json");
+    // The file hands on a section only when it is an object; anything else reads as absent.
+    const platform::ReviewSimConfig config =
+        platform::ReviewSimConfig::FromJson(section.is_object() ? &section : nullptr, log.Label());
+    Require(KnownCodes(config.requestErrors) && KnownCodes(config.launchErrors));
+    Require(std::isfinite(config.latencySeconds) && config.latencySeconds >= 0.0);
+    Require(std::isfinite(config.quotaWindowSeconds) && config.quotaWindowSeconds >= 0.0);
+    return 0;
+}
