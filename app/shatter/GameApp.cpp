@@ -247,7 +247,9 @@ int RunGame(const AppOptions& given, FrameDriver* driver) {
     if (desktop) {
         desktop->AttachRenderer(world);
         // F1 shows the object tree, the selected object's fields and the frame's timings.
-        engine::Inspector::Install(world, *desktop).SetVisible(options.inspector);
+        if (engine::Inspector* inspector = engine::Inspector::Install(world, *desktop)) {
+            inspector->SetVisible(options.inspector);
+        }
     }
 
     if (!world.Scenes().LoadBuildList()) {

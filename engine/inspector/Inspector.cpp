@@ -13,6 +13,7 @@
 
 #include "engine/app/FrameTimings.h"
 #include "engine/core/Assert.h"
+#include "engine/core/Log.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Component.h"
@@ -38,9 +39,13 @@ bool IsEsContext() {
 
 }  // namespace
 
-Inspector& Inspector::Install(World& world, DesktopRuntime& desktop) {
+Inspector* Inspector::Install(World& world, DesktopRuntime& desktop) {
     SHATTER_ASSERT(desktop.Render() != nullptr, "attach the desktop's renderer first");
-    return world.AddSystem(std::make_unique<Inspector>(world, desktop));
+    if (IsEsContext()) {
+        Log::Warning("inspector: not available on an OpenGL ES context; F1 does nothing");
+        return nullptr;
+    }
+    return &world.AddSystem(std::make_unique<Inspector>(world, desktop));
 }
 
 Inspector::Inspector(World& world, DesktopRuntime& desktop)
@@ -53,7 +58,7 @@ Inspector::Inspector(World& world, DesktopRuntime& desktop)
     ImGui::StyleColorsDark();
     ImGui::GetStyle().Alpha = 0.94f;
     ImGui_ImplSDL2_InitForOpenGL(desktop_.Window().Handle(), nullptr);
-    ImGui_ImplOpenGL3_Init(IsEsContext() ? "#version 300 es" : "#version 330 core");
+    ImGui_ImplOpenGL3_Init("#version 330 core");
     desktop_.Window().SetEventFilter([this](const SDL_Event& event) { return Filter(event); });
     desktop_.Render()->SetOverlay([this] { Draw(); });
 }

@@ -33,8 +33,10 @@ class World;
 class Inspector final : public Subsystem {
 public:
     /// Adds a hidden inspector to the world, hooked into the desktop's window events and its
-    /// render system (attach the renderer first). The desktop must outlive the world.
-    static Inspector& Install(World& world, DesktopRuntime& desktop);
+    /// render system (attach the renderer first). The desktop must outlive the world. On an
+    /// OpenGL ES context there is none (Debian's ImGui draws with desktop GL only): null,
+    /// with one log line.
+    static Inspector* Install(World& world, DesktopRuntime& desktop);
 
     Inspector(World& world, DesktopRuntime& desktop);
     ~Inspector() override;

@@ -1,7 +1,7 @@
 // The inspector in a real window (Mesa's software GL, no display): F1 shows and hides it and
 // never reaches the game; while it is shown, presses over its windows and keys pressed with
 // the mouse over them stay with it, the rest of the screen plays on, and Escape is always
-// the game's back key.
+// the game's back key. On an OpenGL ES context there is no inspector, and no GL fault.
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/app/FrameLoop.h"
+#include "engine/core/LogCapture.h"
 #include "engine/input/InputSystem.h"
 #include "engine/inspector/Inspector.h"
 #include "engine/render/RenderSystem.h"
@@ -65,7 +66,8 @@ protected:
         desktop->AttachRenderer(*world);
         desktop->Render()->SetPresenter({});
         inspector =
-            test::WithDriverAllocations([&] { return &Inspector::Install(*world, *desktop); });
+            test::WithDriverAllocations([&] { return Inspector::Install(*world, *desktop); });
+        ASSERT_NE(inspector, nullptr);
         loop = std::make_unique<FrameLoop>(*world, clock);
     }
 
@@ -155,6 +157,30 @@ TEST_F(InspectorInputTest, APressItTookKeepsItsDragAndReleaseAfterItCloses) {
     // Hidden, the same spot is the game's.
     Send(Mouse(SDL_MOUSEBUTTONDOWN, kOverTree));
     EXPECT_TRUE(Game().GetMouseButtonDown(0));
+}
+
+TEST(InspectorOnGles, IsNotInstalledAndLeavesTheFrameFreeOfGlErrors) {
+    test::UseOffscreenVideo();
+    DesktopDesc desc;
+    desc.window.hidden = true;
+    desc.window.vsync = false;
+    desc.window.gles = true;
+    desc.assetsDir = SHATTER_ASSETS_DIR;
+    std::string error;
+    auto desktop = test::WithDriverAllocations([&] { return DesktopRuntime::Open(desc, &error); });
+    ASSERT_NE(desktop, nullptr) << error;
+    TypeRegistry types;
+    World world(types, {SHATTER_ASSETS_DIR});
+    desktop->AttachWindow(world);
+    desktop->AttachRenderer(world);
+    FixedClock clock;
+    FrameLoop loop(world, clock);
+    LogCapture log;
+    EXPECT_EQ(Inspector::Install(world, *desktop), nullptr);
+    EXPECT_TRUE(log.Contains("inspector: not available on an OpenGL ES context"));
+    desktop->Window().HandleEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_F1), world);
+    test::WithDriverAllocations([&] { loop.RunFrame(); });
+    EXPECT_TRUE(log.Texts(LogLevel::Error).empty()) << log.Texts(LogLevel::Error).front();
 }
 
 }  // namespace
