@@ -5,40 +5,13 @@
 #include <vector>
 
 #include "bench/AllocationCounter.h"
+#include "bench/Level40.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/RigidBody.h"
-#include "game/level/LevelInfo.h"
 #include "game/weapons/SmoothMouseLook.h"
-#include "game/world/BottleExplosion.h"
-#include "tests/game/support/GameWorld.h"
 
 namespace {
-
-/// Forty bottles on five shelves of the first level, resting on a static board each.
-void FillLevel40(engine::World& world) {
-    engine::GameObject* level = world.Find("Levels/Level1");
-    engine::Transform* bottles = level->Xform().Find("Bottles");
-    level->GetComponent<game::LevelInfo>()->BulletsInLevel = 60;
-    for (int shelf = 0; shelf < 5; ++shelf) {
-        const float y = 0.6f + 0.45f * static_cast<float>(shelf);
-        engine::GameObject& board = world.CreateObject("Board", &level->Xform());
-        board.Xform().SetLocalPosition({0, y - 0.01f, -0.5f});
-        board.AddComponent<engine::BoxCollider>().SetSize({3.4f, 0.02f, 0.4f});
-        for (int i = 0; i < 8; ++i) {
-            engine::GameObject& bottle = world.CreateObject("B", bottles);
-            bottle.SetTag("Bottle");
-            bottle.Xform().SetLocalPosition({-1.4f + 0.4f * static_cast<float>(i), y, -0.5f});
-            bottle.AddComponent<game::BottleExplosion>();
-            auto& box = bottle.AddComponent<engine::BoxCollider>();
-            box.SetSize({0.08f, 0.28f, 0.08f});
-            box.SetCenter({0, 0.14f, 0});
-            bottle.AddComponent<engine::RigidBody>().SetMass(0.4f);
-        }
-    }
-}
 
 double Percentile(std::vector<double> v, double p) {
     std::sort(v.begin(), v.end());
@@ -51,18 +24,11 @@ double Percentile(std::vector<double> v, double p) {
 void BM_PlayFrame_Level40(benchmark::State& state) {
     engine::Log::SetStderrLevel(engine::LogLevel::Error);
     game::test::GameWorld game;
-    game.Prefs().SetInt("preferancesSet", 1);
-    game.Prefs().SetInt("player0", 1);
-    game.Prefs().SetInt("isTutorialFinish", 1);
-    game.Prefs().SetInt("startShooting", 1);
-    if (!game.World().Scenes().LoadSceneNow("Game")) {
-        state.SkipWithError("the Game scene did not load");
+    if (const char* error = nullptr;
+        !bench::EnterLevel40(game, bench::Level40Bottles::Bodies, &error)) {
+        state.SkipWithError(error);
         return;
     }
-    FillLevel40(game.World());
-    game.Frames(1);
-    game.World().SendMessage(*game.World().Find("UI/Menu/PlayButton"), "Click");
-    game.Seconds(3.0);  // loaded, and the bottles settled on their boards
     // The long clips render on a worker at start-up; on a busy machine that may still run.
     game.World().Service<engine::AudioEngine>()->Clips().WaitUntilReady();
 

@@ -1,15 +1,20 @@
 // The renderer's CPU cost per frame on the demo scene (40 glass bottles, the shelf, the gun,
 // the HUD), set up as the game sets up a world: gathering and planning alone (the null
-// backend, as headless runs draw), and the GL submission on an offscreen context. Counters
-// give the frame's draw calls and instances.
+// backend, as headless runs draw), and the GL submission on an offscreen context; and whole
+// frames of a 40-bottle game level, drawn and finished. Counters give the frame's draw calls
+// and instances.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <vector>
 
 #include "bench/AllocationCounter.h"
+#include "bench/Level40.h"
 #include "engine/app/FrameLoop.h"
+#include "engine/core/Log.h"
 #include "engine/render/GlApi.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/NullRenderer.h"
@@ -24,6 +29,8 @@ namespace {
 
 void Report(benchmark::State& state, const engine::RenderStats& stats) {
     state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["shadow_calls"] = stats.shadowDrawCalls;
+    state.counters["ui_calls"] = stats.uiDrawCalls;
     state.counters["instances"] = stats.instances;
 }
 
@@ -94,5 +101,48 @@ void BM_RenderSubmitDemoGl(benchmark::State& state) {
     Report(state, desktop->Renderer().Stats());
 }
 BENCHMARK(BM_RenderSubmitDemoGl)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Whole frames of a 40-bottle level with the bottles at rest: game logic, physics, UI and the
+// GL frame presented and finished, as a player waiting to aim sees them. Offscreen by default;
+// SDL_VIDEODRIVER=x11 under xvfb-run times the X server's frames.
+void BM_FrameGl_Level40(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    engine::Log::SetStderrLevel(engine::LogLevel::Error);
+    engine::DesktopDesc desc;
+    desc.window.hidden = true;
+    desc.window.vsync = false;
+    desc.assetsDir = SHATTER_ASSETS_DIR;
+    std::string error;
+    auto desktop = engine::DesktopRuntime::Open(desc, &error);
+    if (!desktop) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    game::test::GameWorld game;
+    desktop->AttachWindow(game.World());
+    game.World().Service<engine::UiSystem>()->EnableDrawing();
+    desktop->AttachRenderer(game.World());
+    if (const char* failure = nullptr;
+        !bench::EnterLevel40(game, bench::Level40Bottles::Templates, &failure)) {
+        state.SkipWithError(failure);
+        return;
+    }
+    std::vector<double> frameMs;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        game.Frames(1);
+        glFinish();
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+        state.SetIterationTime(ms / 1000.0);
+        frameMs.push_back(ms);
+    }
+    std::sort(frameMs.begin(), frameMs.end());
+    state.counters["p50_ms"] = frameMs[frameMs.size() / 2];
+    state.counters["p99_ms"] = frameMs[frameMs.size() * 99 / 100];
+    Report(state, desktop->Renderer().Stats());
+}
+BENCHMARK(BM_FrameGl_Level40)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
 
 }  // namespace

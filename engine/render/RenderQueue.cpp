@@ -42,6 +42,47 @@ bool Inside(const std::array<Vec4, 6>& planes, Vec4 sphere) {
     return true;
 }
 
+/// Where an item's mesh box lands on screen; the whole plane when part of it is behind the eye.
+template <class Rect>
+Rect ScreenBounds(const RenderFrame::Item& item, const Mat4& viewProjection) {
+    const Mat4 m = viewProjection * item.model;
+    const Vec3 lo = item.mesh->BoundsMin();
+    const Vec3 hi = item.mesh->BoundsMax();
+    Rect r{Vec2(1e30f), Vec2(-1e30f)};
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vec3 p(corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z);
+        const Vec4 clip = m * Vec4(p, 1.0f);
+        if (clip.w <= 1e-4f) {
+            return {Vec2(-1e30f), Vec2(1e30f)};
+        }
+        const Vec2 ndc = Vec2(clip) / clip.w;
+        r.min = glm::min(r.min, ndc);
+        r.max = glm::max(r.max, ndc);
+    }
+    return r;
+}
+
+template <class Rect>
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+template <class E>
+void SortEntries(std::vector<E>& entries) {
+    std::sort(entries.begin(), entries.end(), [](const E& a, const E& b) {
+        if (a.primary != b.primary) {
+            return a.primary < b.primary;
+        }
+        if (a.secondary != b.secondary) {
+            return a.secondary < b.secondary;
+        }
+        if (a.depth != b.depth) {
+            return a.depth < b.depth;
+        }
+        return a.item < b.item;
+    });
+}
+
 uint64_t BatchKey(const RenderFrame::Item& item, bool byMeshOnly) {
     const uint64_t material = byMeshOnly ? 0 : item.material;
     return (material << 32) | item.mesh->Id();
@@ -55,6 +96,8 @@ void RenderQueue::Reset() {
     opaque_.clear();
     transparent_.clear();
     instances_.clear();
+    draws_.clear();
+    nextEntry_.clear();
 }
 
 void RenderQueue::BuildView(const RenderFrame& frame, const RenderFrame::View& view) {
@@ -71,16 +114,17 @@ void RenderQueue::BuildView(const RenderFrame& frame, const RenderFrame::View& v
         }
         const bool transparent = frame.materials->Get(item.material).IsTransparent();
         if (!transparent) {
-            opaqueEntries_.push_back({BatchKey(item, false), 0, 0.0f, i});
+            opaqueEntries_.push_back({BatchKey(item, false), 0, 0.0f, i, {}});
             continue;
         }
         const float depth = glm::dot(Vec3(sphere) - view.position, view.forward);
         const auto bucket = static_cast<uint64_t>(std::clamp(depth / kDepthBucket, 0.0f, 4e9f));
         // Farther buckets first; within a bucket by batch, then farther first.
-        transparentEntries_.push_back({~bucket, BatchKey(item, false), -depth, i});
+        transparentEntries_.push_back({~bucket, BatchKey(item, false), -depth, i,
+                                       ScreenBounds<ScreenRect>(item, view.viewProjection)});
     }
     Emit(opaqueEntries_, frame, opaque_, false);
-    Emit(transparentEntries_, frame, transparent_, false);
+    EmitSeeThrough(frame);
 }
 
 void RenderQueue::BuildShadowCasters(const RenderFrame& frame, const Mat4& lightViewProjection) {
@@ -89,7 +133,7 @@ void RenderQueue::BuildShadowCasters(const RenderFrame& frame, const Mat4& light
     for (uint32_t i = 0; i < frame.items.size(); ++i) {
         const RenderFrame::Item& item = frame.items[i];
         if (item.castShadows && Inside(planes, WorldSphere(item))) {
-            opaqueEntries_.push_back({BatchKey(item, true), 0, 0.0f, i});
+            opaqueEntries_.push_back({BatchKey(item, true), 0, 0.0f, i, {}});
         }
     }
     Emit(opaqueEntries_, frame, opaque_, true);
@@ -97,18 +141,7 @@ void RenderQueue::BuildShadowCasters(const RenderFrame& frame, const Mat4& light
 
 void RenderQueue::Emit(std::vector<Entry>& entries, const RenderFrame& frame,
                        std::vector<Batch>& out, bool byMeshOnly) {
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        if (a.primary != b.primary) {
-            return a.primary < b.primary;
-        }
-        if (a.secondary != b.secondary) {
-            return a.secondary < b.secondary;
-        }
-        if (a.depth != b.depth) {
-            return a.depth < b.depth;
-        }
-        return a.item < b.item;
-    });
+    SortEntries(entries);
     uint64_t current = 0;
     for (const Entry& e : entries) {
         const RenderFrame::Item& item = frame.items[e.item];
@@ -119,6 +152,63 @@ void RenderQueue::Emit(std::vector<Entry>& entries, const RenderFrame& frame,
         }
         instances_.push_back(item.model);
         ++out.back().instanceCount;
+    }
+}
+
+bool RenderQueue::OverlapsDraw(const Draw& draw, uint32_t runFirst, uint32_t runEnd) const {
+    for (uint32_t e = draw.first; e != kNoEntry; e = nextEntry_[e]) {
+        for (uint32_t r = runFirst; r < runEnd; ++r) {
+            if (Overlap(transparentEntries_[e].rect, transparentEntries_[r].rect)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void RenderQueue::EmitSeeThrough(const RenderFrame& frame) {
+    std::vector<Entry>& entries = transparentEntries_;
+    SortEntries(entries);
+    nextEntry_.assign(entries.size(), kNoEntry);
+    for (uint32_t runFirst = 0; runFirst < entries.size();) {
+        const uint64_t key = entries[runFirst].secondary;
+        uint32_t runEnd = runFirst + 1;
+        while (runEnd < entries.size() && entries[runEnd].primary == entries[runFirst].primary &&
+               entries[runEnd].secondary == key) {
+            ++runEnd;
+        }
+        // Everything in the draws it moves in front of is farther than the run: allowed only
+        // where nothing of theirs shares a pixel with it.
+        size_t target = draws_.size();
+        const size_t stop = draws_.size() > kMergeLookBack ? draws_.size() - kMergeLookBack : 0;
+        for (size_t d = draws_.size(); d-- > stop;) {
+            if (draws_[d].key == key) {
+                target = d;
+                break;
+            }
+            if (OverlapsDraw(draws_[d], runFirst, runEnd)) {
+                break;
+            }
+        }
+        if (target == draws_.size()) {
+            draws_.push_back({key, runFirst, runFirst});
+        } else {
+            nextEntry_[draws_[target].last] = runFirst;
+        }
+        for (uint32_t e = runFirst + 1; e < runEnd; ++e) {
+            nextEntry_[e - 1] = e;
+        }
+        draws_[target].last = runEnd - 1;
+        runFirst = runEnd;
+    }
+    for (const Draw& draw : draws_) {
+        const RenderFrame::Item& first = frame.items[entries[draw.first].item];
+        transparent_.push_back(
+            {first.mesh, first.material, static_cast<uint32_t>(instances_.size()), 0});
+        for (uint32_t e = draw.first; e != kNoEntry; e = nextEntry_[e]) {
+            instances_.push_back(frame.items[entries[e].item].model);
+            ++transparent_.back().instanceCount;
+        }
     }
 }
 

@@ -62,7 +62,8 @@ TEST_F(RenderPlanTest, OpaqueItemsBatchByMeshAndMaterial) {
 
 TEST_F(RenderPlanTest, GlassIsDrawnBackToFrontAndNeighboursMerge) {
     scene.AddCamera("Eye", Vec3(0, 0, 10));
-    // Two rows, each of alternating colours at one depth; the rows stand 2 m apart.
+    // Two rows, each of alternating colours at one depth; the rows stand 2 m apart, each
+    // near bottle in front of a far one of its own colour.
     for (int i = 0; i < 6; ++i) {
         const float x = i * 0.3f - 0.9f;
         scene.AddRenderer("Near", Vec3(x, 0, 0), "bottle_wine", i % 2 ? kGreenGlass : kBrownGlass);
@@ -72,20 +73,42 @@ TEST_F(RenderPlanTest, GlassIsDrawnBackToFrontAndNeighboursMerge) {
     Gather();
     queue.BuildView(frame, frame.views.at(0));
     EXPECT_EQ(queue.Opaque().size(), 1u);
-    // One batch per colour per row, the far row first.
-    ASSERT_EQ(queue.Transparent().size(), 4u);
-    float lastZ = -100.0f;
+    // Nothing of the other colour lies between a near bottle and the far ones on screen: one
+    // draw per colour, each drawing its far bottles first.
+    ASSERT_EQ(queue.Transparent().size(), 2u);
     for (const RenderQueue::Batch& b : queue.Transparent()) {
-        EXPECT_EQ(b.instanceCount, 3u);
+        ASSERT_EQ(b.instanceCount, 6u);
         for (uint32_t i = 0; i < b.instanceCount; ++i) {
             const float z = queue.Instances()[b.firstInstance + i][3].z;
-            EXPECT_GE(z, lastZ);
-            lastZ = z;
+            EXPECT_EQ(z, i < 3 ? -2.0f : 0.0f);
         }
     }
     NullRenderer renderer;
     renderer.Render(frame);
-    EXPECT_EQ(renderer.Stats().drawCalls, 1 + 4 * 2);  // glass: far walls, then near walls
+    EXPECT_EQ(renderer.Stats().drawCalls, 1 + 2 * 2);  // glass: far walls, then near walls
+}
+
+TEST_F(RenderPlanTest, GlassInFrontOfOtherGlassIsNeverDrawnBeforeIt) {
+    scene.AddCamera("Eye", Vec3(0, 0, 10));
+    // One line of sight through brown, green, brown: the near brown bottle cannot join the
+    // far one's draw without being drawn before the green one it hides.
+    scene.AddRenderer("FarBrown", Vec3(0, 0, -2), "bottle_wine", kBrownGlass);
+    scene.AddRenderer("MidGreen", Vec3(0, 0, -1), "bottle_wine", kGreenGlass);
+    scene.AddRenderer("NearBrown", Vec3(0, 0, 0), "bottle_wine", kBrownGlass);
+    // Beside them, apart on screen: a brown bottle that may join the far brown draw.
+    scene.AddRenderer("AsideBrown", Vec3(3, 0, -0.5f), "bottle_wine", kBrownGlass);
+    Gather();
+    queue.BuildView(frame, frame.views.at(0));
+    ASSERT_EQ(queue.Transparent().size(), 3u);
+    std::vector<Vec2> drawn;  // (x, z) in draw order
+    for (const RenderQueue::Batch& b : queue.Transparent()) {
+        for (uint32_t i = 0; i < b.instanceCount; ++i) {
+            const Mat4& m = queue.Instances()[b.firstInstance + i];
+            drawn.emplace_back(m[3].x, m[3].z);
+        }
+    }
+    const std::vector<Vec2> expected = {{0, -2}, {3, -0.5f}, {0, -1}, {0, 0}};
+    EXPECT_EQ(drawn, expected);
 }
 
 TEST_F(RenderPlanTest, OnlyWhatTheViewSeesIsDrawn) {
