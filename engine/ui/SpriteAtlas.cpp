@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <functional>
 
 #include "engine/core/Assert.h"
 
@@ -65,12 +64,19 @@ float Polygon(Vec2 p, const std::array<Vec2, N>& v) {
     return inside ? -std::sqrt(d) : std::sqrt(d);
 }
 
+/// 0..1 to 0..255, rounded to nearest.
+uint8_t ToByte(float value) {
+    return static_cast<uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
 float Coverage(float distance) {
     return std::clamp(0.5f - distance, 0.0f, 1.0f);
 }
 
 // Paints one layer of a sprite over what the cell holds (straight alpha "over").
-void Paint(Image& image, const Cell& cell, Color color, const std::function<float(Vec2)>& sdf) {
+// A template, not a std::function: the distance is asked for at every pixel of every layer.
+template <class Distance>
+void Paint(Image& image, const Cell& cell, Color color, const Distance& sdf) {
     for (int y = 0; y < cell.h; ++y) {
         for (int x = 0; x < cell.w; ++x) {
             const float a = Coverage(sdf(Vec2(x + 0.5f, y + 0.5f))) * color.w;
@@ -83,9 +89,9 @@ void Paint(Image& image, const Cell& cell, Color color, const std::function<floa
             for (int c = 0; c < 3; ++c) {
                 const float dst = px[c] / 255.0f;
                 const float out = (color[c] * a + dst * dstA * (1.0f - a)) / outA;
-                px[c] = static_cast<uint8_t>(std::lround(std::clamp(out, 0.0f, 1.0f) * 255.0f));
+                px[c] = ToByte(out);
             }
-            px[3] = static_cast<uint8_t>(std::lround(outA * 255.0f));
+            px[3] = ToByte(outA);
         }
     }
 }
