@@ -16,7 +16,11 @@ bool ReadFile(const std::filesystem::path& path, std::string* text, std::string*
         *error = fmt::format("{}: cannot be opened", path.string());
         return false;
     }
-    text->resize(ReplayFile::kMaxBytes + 1);
+    // The buffer is the file's size (one more byte shows a file that grew since), not the
+    // limit: a small recording must not cost the largest one's memory.
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    text->resize(ec || size > ReplayFile::kMaxBytes ? ReplayFile::kMaxBytes + 1 : size + 1);
     file.read(text->data(), static_cast<std::streamsize>(text->size()));
     text->resize(static_cast<size_t>(file.gcount()));
     if (text->size() > ReplayFile::kMaxBytes) {

@@ -133,6 +133,12 @@ TEST_F(ReplayTest, ADamagedRecordingIsRefusedNamingFileAndField) {
         RunBinary("shatter", "--replay " + Write("text.json", "{\"seed\": 1,"));
     EXPECT_EQ(notJson.exitCode, 1);
     EXPECT_NE(notJson.output.find("not a JSON object"), std::string::npos) << notJson.output;
+    // Past the 64 MiB limit (a sparse file: nothing is written) the file is refused unread.
+    const std::string huge = Write("huge.json", "{");
+    std::filesystem::resize_file(huge, (64u << 20) + 1);
+    const ProcessResult tooLarge = RunBinary("shatter", "--replay " + huge);
+    EXPECT_EQ(tooLarge.exitCode, 1);
+    EXPECT_NE(tooLarge.output.find("larger than"), std::string::npos) << tooLarge.output;
     const ProcessResult missing = RunBinary("shatter", "--replay " + (*dir / "none.json").string());
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(missing.output.find("cannot be opened"), std::string::npos) << missing.output;
