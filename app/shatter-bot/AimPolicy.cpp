@@ -24,6 +24,8 @@ using engine::Vec3;
 constexpr float kOnTargetDegrees = 0.05f;
 /// A view turning less than this per frame has settled, degrees.
 constexpr float kSettledDegrees = 0.01f;
+/// Half the height of the gap a bullet needs, metres (its ball, with a little to spare).
+constexpr float kBulletRadius = 0.015f;
 
 float DegreesBetween(Vec3 a, Vec3 b) {
     return glm::degrees(std::acos(std::clamp(glm::dot(a, b), -1.0f, 1.0f)));
@@ -51,6 +53,28 @@ bool IsUnder(const engine::GameObject* object, const engine::GameObject& root) {
     return false;
 }
 
+/// Whether a bullet from the active gun's muzzle would reach `point` on `bottle`: the muzzle
+/// sits below and beside the eye, so a bottle half hidden behind a ledge can be in sight and
+/// still be out of the bullet's reach at that point. The bullet is a small ball: its top and
+/// bottom must pass too.
+bool MuzzleReaches(engine::World& world, engine::PhysicsWorld& physics, Vec3 point,
+                   const engine::GameObject& bottle) {
+    const auto* gun = world.FindFirstActive<game::GunController>();
+    const engine::GameObject* muzzle = gun ? gun->bulletSpawnPoint.Get() : nullptr;
+    if (!muzzle) {
+        return true;
+    }
+    const Vec3 from = muzzle->Xform().Position();
+    for (const float lift : {0.0f, kBulletRadius, -kBulletRadius}) {
+        const Vec3 offset(0.0f, lift, 0.0f);
+        const auto hit = physics.RayCast(from + offset, glm::normalize(point - from));
+        if (!hit || !IsUnder(hit->object, bottle)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 AimPolicy::AimPolicy(engine::GameObject& level) : level_(&level) {}
@@ -62,7 +86,9 @@ engine::GameObject* AimPolicy::BottleOnCrosshair(engine::World& world, Vec3 eye,
     for (const engine::Transform* t = hit ? &hit->object->Xform() : nullptr; t; t = t->Parent()) {
         const auto* bottle = t->Owner().GetComponent<game::BottleExplosion>();
         if (bottle) {
-            return IsStanding(*bottle) ? &t->Owner() : nullptr;
+            return IsStanding(*bottle) && MuzzleReaches(world, *physics, hit->point, t->Owner())
+                       ? &t->Owner()
+                       : nullptr;
         }
     }
     return nullptr;
@@ -85,7 +111,7 @@ AimPolicy::Target AimPolicy::ChooseTarget(engine::World& world, Vec3 eye, Vec3 f
         }
         // Halfway up its shape first (a bottle's origin is its foot, where a shot skims the
         // shelf), then its origin, then points halfway to its edges as the player sees them:
-        // a half-hidden bottle is shot where it shows.
+        // a half-hidden bottle is shot where it shows and the bullet can reach.
         engine::Collider* collider = LiveColliders(bottle->Owner()).front();
         const Vec3 centre = collider->Owner().Xform().TransformPoint(collider->Center());
         const Vec3 toward = glm::normalize(centre - eye);
@@ -101,7 +127,8 @@ AimPolicy::Target AimPolicy::ChooseTarget(engine::World& world, Vec3 eye, Vec3 f
             const Vec3 point = probes[i];
             const Vec3 direction = glm::normalize(point - eye);
             const auto hit = physics->RayCast(eye, direction);
-            if (!hit || !IsUnder(hit->object, bottle->Owner())) {
+            if (!hit || !IsUnder(hit->object, bottle->Owner()) ||
+                !MuzzleReaches(world, *physics, hit->point, bottle->Owner())) {
                 continue;
             }
             const float angle = DegreesBetween(direction, forward);

@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
+
 #include "app/shatter/SettingsCommands.h"
 #include "engine/core/LogCapture.h"
 #include "engine/input/InputSystem.h"
@@ -11,6 +14,7 @@
 #include "game/level/LevelController.h"
 #include "game/level/RewardCalculation.h"
 #include "game/state/Constants.h"
+#include "game/weapons/GunController.h"
 
 namespace bot {
 namespace {
@@ -32,6 +36,18 @@ std::filesystem::path FreshDataDir() {
                ("shatter-bot-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     std::filesystem::remove_all(dir);
     return dir;
+}
+
+/// Whether the log line names `name` as a whole file stem or object path: "Levels/Level1" is
+/// not named by a line about "Levels/Level12".
+bool Names(const std::string& line, const std::string& name) {
+    for (size_t at = line.find(name); at != std::string::npos; at = line.find(name, at + 1)) {
+        const size_t end = at + name.size();
+        if (end == line.size() || !std::isalnum(static_cast<unsigned char>(line[end]))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -65,16 +81,18 @@ LevelResult LevelCheck::Run() {
     app.recordFile = options_.record;
     game::Constants::ResetToProcessStart();
     policy_.reset();
+    heldGuns_.clear();
     frame_ = 0;
     playPressedAt_ = dialogAt_ = gaveUpAt_ = -1;
     shatter::RunGame(app, this);
     std::filesystem::remove_all(dataDir);
 
-    // Content errors name their file and object; keep those about this level.
+    // Content errors name their file and object; keep those about this level, once each (the
+    // first-run pass loads the same scene).
     const std::string stem = std::filesystem::path(entry_.file).stem().string();
     for (const std::string& line : log.Texts(engine::LogLevel::Error)) {
-        if (line.find(stem) != std::string::npos ||
-            line.find(entry_.objectPath) != std::string::npos) {
+        if ((Names(line, stem) || Names(line, entry_.objectPath)) &&
+            std::find(result_.errors.begin(), result_.errors.end(), line) == result_.errors.end()) {
             result_.errors.push_back(line);
         }
     }
@@ -91,6 +109,20 @@ void LevelCheck::Rechoose(engine::World& world) {
     }
     controller->SetEnabled(false);
     controller->SetEnabled(true);
+    // The level chosen now would start after the guns, which take the budget at their start:
+    // hold the guns back until the first frame has run the level's start.
+    for (const auto& rig : controller->players) {
+        std::vector<game::GunController*> guns;
+        if (const engine::GameObject* object = rig.Get()) {
+            object->GetComponentsInChildren(guns, true);
+        }
+        for (game::GunController* gun : guns) {
+            if (gun->IsEnabled()) {
+                gun->SetEnabled(false);
+                heldGuns_.emplace_back(gun);
+            }
+        }
+    }
 }
 
 void LevelCheck::OnSceneLoaded(engine::World& world) {
@@ -129,6 +161,12 @@ void LevelCheck::BeforeFrame(engine::World& world) {
         return;
     }
     if (frame_ == 2) {
+        for (const auto& gun : heldGuns_) {
+            if (game::GunController* g = gun.Get()) {
+                g->SetEnabled(true);
+            }
+        }
+        heldGuns_.clear();
         result_.budget = game::Constants::totalBulletsInLevel;
         result_.bottles = game::Constants::totalTargets;
     }

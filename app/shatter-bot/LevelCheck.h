@@ -14,6 +14,10 @@
 #include "app/shatter-bot/LevelCatalog.h"
 #include "app/shatter/GameApp.h"
 
+namespace game {
+class GunController;
+}  // namespace game
+
 namespace bot {
 
 struct LevelResult {
@@ -56,6 +60,8 @@ private:
     CheckOptions options_;
     LevelResult result_;
     std::unique_ptr<AimPolicy> policy_;
+    /// Guns whose start waits for the re-chosen level's (see Rechoose).
+    std::vector<engine::WeakRef<game::GunController>> heldGuns_;
     int64_t frame_ = 0;
     int64_t playPressedAt_ = -1;
     int64_t dialogAt_ = -1;

@@ -186,7 +186,10 @@ TEST_F(LevelFlowTest, DeclineAndBonusReloadAfterTheirDelays) {
     game.Seconds(0.9);
     EXPECT_EQ(GameUiController::instance.Get(), before) << "not before 1 s";
     AwaitReload();
-    EXPECT_TRUE(Shown("BonusLevels/Bonus1"));
+    const auto* levels = game.World().FindFirstActive<LevelController>();
+    ASSERT_NE(levels, nullptr);
+    ASSERT_NE(levels->ChosenLevel(), nullptr);
+    EXPECT_EQ(levels->ChosenLevel()->Xform().Parent()->Owner().Name(), "BonusLevels");
     EXPECT_TRUE(Constants::getBonus) << "the bonus level keeps the flag";
 
     // The bonus level's completion empties the meter and then advances the level.

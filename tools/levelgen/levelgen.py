@@ -1,0 +1,182 @@
+#!/usr/bin/env python3
+"""Writes the game's levels from the compact descriptions in levels.py: the furniture and set
+templates (assets/templates), one file per level (assets/levels) and the level lists of the
+Game scene (assets/scenes/Game.json, only the level controller's lists and the Levels and
+BonusLevels objects). Run it from anywhere: tools/levelgen/levelgen.py
+"""
+
+import math
+import pathlib
+import re
+import sys
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+
+import jsonfmt  # noqa: E402
+from furniture import FURNITURE  # noqa: E402
+from levels import BONUS_LEVELS, LEVELS  # noqa: E402
+from sets import SETS  # noqa: E402
+
+ASSETS = pathlib.Path(__file__).resolve().parents[2] / "assets"
+
+BOTTLES = {
+    "W": "BottleWine", "B": "BottleBeer", "S": "BottleSoda", "F": "BottleFlask",
+    "X": "BottleExplosive", "A": "BottleAmmo", "P": "BottlePieces",
+}
+BARRELS = {"R": "Barrel", "U": "FuelBarrel"}
+DEFAULT_SPACING = 0.35
+PROBLEMS = []  # mistakes in the descriptions, reported together
+
+
+def _yawed(x, z, yaw):
+    a = math.radians(yaw)
+    return x * math.cos(a) + z * math.sin(a), -x * math.sin(a) + z * math.cos(a)
+
+
+class Placed:
+    """One piece of furniture in a level, as (kind, x, z, y=0, yaw=0), or as (kind, ("on",
+    index, surface, along, toward)) on the surface of a piece placed before it."""
+
+    def __init__(self, spec, placed):
+        self.kind = spec[0]
+        if self.kind not in FURNITURE:
+            raise ValueError(f"unknown furniture {self.kind}")
+        if isinstance(spec[1], tuple):
+            _, index, surface, along, toward = spec[1]
+            base = placed[index]
+            top, _, z = FURNITURE[base.kind].surfaces[surface]
+            self.x, self.y, self.z = base.point(along, top, z + toward)
+            self.yaw = base.yaw
+            return
+        self.x, self.z = spec[1], spec[2]
+        self.y = spec[3] if len(spec) > 3 else 0.0
+        self.yaw = spec[4] if len(spec) > 4 else 0.0
+
+    def point(self, local_x, local_y, local_z):
+        dx, dz = _yawed(local_x, local_z, self.yaw)
+        return [self.x + dx, self.y + local_y, self.z + dz]
+
+
+def _bottles(level, furniture):
+    """Bottle entries from the level's rows: (furniture index, surface, pattern[, spacing[,
+    offset along the surface[, offset toward the front]]]); "." in a pattern leaves a gap."""
+    entries = []
+    for row in level.get("rows", []):
+        index, surface, pattern = row[0], row[1], row[2]
+        spacing = row[3] if len(row) > 3 else DEFAULT_SPACING
+        along = row[4] if len(row) > 4 else 0.0
+        toward = row[5] if len(row) > 5 else 0.0
+        piece = furniture[index]
+        top, half_width, z = FURNITURE[piece.kind].surfaces[surface]
+        for i, letter in enumerate(pattern):
+            if letter == ".":
+                continue
+            x = (i - (len(pattern) - 1) / 2) * spacing + along
+            if abs(x) > half_width + 1e-6:
+                PROBLEMS.append(f"{level['name']}: bottle {letter} at {x:.2f} is off the "
+                                f"{piece.kind}'s {surface} ({half_width} each side)")
+            entries.append((BOTTLES[letter], piece.point(x, top, z + toward), piece.yaw))
+    for letter, x, y, z in level.get("loose", []):
+        entries.append((BOTTLES[letter], [x, y, z], 0.0))
+    return [{"template": t, "name": f"Bottle{i + 1}", "position": p}
+            | ({"rotation": [0, yaw, 0]} if yaw else {})
+            for i, (t, p, yaw) in enumerate(entries)]
+
+
+def _group(name, entries):
+    return [{"name": name, "children": entries}] if entries else []
+
+
+def level_file(level):
+    furniture = []
+    for spec in level.get("furniture", []):
+        furniture.append(Placed(spec, furniture))
+    px, pz, pyaw = (list(level.get("player", (0, 6, 0))) + [0])[:3]
+    player = {"name": "PlayerPosition", "position": [px, 1.6, pz]}
+    if pyaw:
+        player["rotation"] = [0, pyaw, 0]
+    pieces = [{"template": p.kind, "name": f"{p.kind}{i + 1}", "position": [p.x, p.y, p.z]}
+              | ({"rotation": [0, p.yaw, 0]} if p.yaw else {})
+              for i, p in enumerate(furniture)]
+    barrels = [{"template": BARRELS[letter], "name": f"Barrel{i + 1}", "position": [x, 0.4, z]}
+               for i, (letter, x, z) in enumerate(level.get("barrels", []))]
+    coins = [{"template": "Coin", "name": f"Coin{i + 1}", "position": list(p)}
+             for i, p in enumerate(level.get("coins", []))]
+    return {
+        "name": level["name"],
+        "components": [{"type": "LevelInfo", "breakableObjectsParent": "Bottles",
+                        "BulletsInLevel": level["budget"]}],
+        "children": [player, {"template": "Set" + level["set"], "name": "Set"}]
+        + _group("Furniture", pieces)
+        + [{"name": "Bottles", "children": _bottles(level, furniture)}]
+        + _group("Barrels", barrels) + _group("Coins", coins),
+    }
+
+
+def _write(path, document):
+    path.write_text(jsonfmt.dumps(document))
+
+
+def _scene_lists(levels, bonus):
+    """Rewrites only the level lists of the Game scene, leaving the rest of the file as it is."""
+    path = ASSETS / "scenes" / "Game.json"
+    text = path.read_text()
+
+    def paths(prefix, group, items, indent=12):
+        names = [f'"{group}/{prefix}{i + 1}"' for i in range(len(items))]
+        lines, line = [], ""
+        for name in names:
+            if line and indent + len(line) + len(name) + 2 > 100:
+                lines.append(line + ",")
+                line = ""
+            line = name if not line else line + ", " + name
+        lines.append(line)
+        if len(lines) == 1:
+            return "[" + lines[0] + "]"
+        pad = " " * indent
+        return "[\n" + "\n".join(pad + entry for entry in lines) + "\n" + " " * (indent - 2) + "]"
+
+    def children(indent, prefix, items):
+        pad = " " * indent
+        rows = [f'{pad}{{ "template": "{item["name"]}", "name": "{prefix}{i + 1}", '
+                f'"active": false }}' for i, item in enumerate(items)]
+        return ",\n".join(rows)
+
+    def replace(pattern, new, text):
+        text, count = re.subn(pattern, lambda m: m.group(1) + new + m.group(2), text, count=1,
+                              flags=re.S)
+        if count != 1:
+            raise RuntimeError(f"{path}: cannot find {pattern}")
+        return text
+
+    text = replace(r'("levels": )\[[^\]]*\](,)', paths("Level", "Levels", levels), text)
+    text = replace(r'("BonusLevels": )\[[^\]]*\](\s)', paths("Bonus", "BonusLevels", bonus),
+                   text)
+    for group, prefix, items in (("Levels", "Level", levels), ("BonusLevels", "Bonus", bonus)):
+        match = re.search(r'"name": "' + group + r'",\s*"components": \[\],\s*"children": \[\n'
+                          r'( *)', text)
+        if not match:
+            raise RuntimeError(f"{path}: cannot find the {group} object")
+        indent = len(match.group(1))
+        text = replace(r'("name": "' + group + r'",\s*"components": \[\],\s*"children": \[\n)'
+                       r'.*?(\n *\])', children(indent, prefix, items), text)
+    path.write_text(text)
+
+
+def main():
+    for furniture in FURNITURE.values():
+        _write(ASSETS / "templates" / f"{furniture.name}.json", furniture.template())
+    for make in SETS.values():
+        document = make()
+        _write(ASSETS / "templates" / f"{document['name']}.json", document)
+    files = {level["name"]: level_file(level) for level in LEVELS + BONUS_LEVELS}
+    if PROBLEMS:
+        sys.exit("\n".join(PROBLEMS))
+    for name, document in files.items():
+        _write(ASSETS / "levels" / f"{name}.json", document)
+    _scene_lists(LEVELS, BONUS_LEVELS)
+    print(f"{len(LEVELS)} levels and {len(BONUS_LEVELS)} bonus levels written")
+
+
+if __name__ == "__main__":
+    main()
