@@ -6,6 +6,7 @@
 
 #include "engine/input/InputSystem.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/ui/UiRect.h"
 #include "game/level/LevelInfo.h"
 #include "game/weapons/HandgunScriptQTV.h"
 #include "game/weapons/SmoothMouseLook.h"
@@ -130,6 +131,21 @@ TEST_F(AdHoldsInputTest, NoPressReachesAGunWhileAnAdIsUpNorFiresOnReleaseAfterIt
         EXPECT_EQ(Shots(), fired) << "the next press fires again";
         ClearShots();
     }
+}
+
+TEST_F(AdHoldsInputTest, ClickingTheAdsCloseButtonClosesItAndFiresNothing) {
+    startAmmo = gun->CurrentAmmo();
+    ShowAd();
+    const engine::UiBox box = game.World()
+                                  .Find("AdOverlay/FullScreen/Close")
+                                  ->GetComponent<engine::UiRect>()
+                                  ->ScreenBox();
+    const engine::Vec2 close = (box.min + box.max) * 0.5f;
+    Play(engine::InputScript()
+             .Pointer(0, Kind::PointerDown, close)
+             .Pointer(1, Kind::PointerUp, close));
+    EXPECT_FALSE(overlay->State().IsUp());
+    EXPECT_EQ(Shots(), 0) << "the click's release went with the ad";
 }
 
 TEST_F(AdHoldsInputTest, TheBackKeyClosesTheAdInsteadOfQuitting) {
