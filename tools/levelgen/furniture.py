@@ -83,9 +83,9 @@ def _table():
 def _crate():
     parts = [
         box("Body", (0, 0.3, 0), (0.6, 0.6, 0.6), "CrateWood"),
-        box("BattenTop", (0, 0.55, 0.305), (0.6, 0.08, 0.02), "CrateFrame", collider=False),
-        box("BattenBottom", (0, 0.05, 0.305), (0.6, 0.08, 0.02), "CrateFrame", collider=False),
-        box("BattenCross", (0, 0.3, 0.305), (0.74, 0.08, 0.02), "CrateFrame", collider=False,
+        box("BattenTop", (0, 0.55, 0.305), (0.6, 0.08, 0.02), "TableWood", collider=False),
+        box("BattenBottom", (0, 0.05, 0.305), (0.6, 0.08, 0.02), "TableWood", collider=False),
+        box("BattenCross", (0, 0.3, 0.305), (0.74, 0.08, 0.02), "TableWood", collider=False,
             rotation=(0, 0, 45)),
     ]
     return Furniture("Crate", parts, {"top": (0.6, 0.24, 0)})
@@ -93,7 +93,7 @@ def _crate():
 
 def _plank():
     # Laid across crates or barrels: the level gives its height; its upper face is the origin.
-    return Furniture("Plank", [board("Board", 0, 0, 0, 2.0, 0.3, "PlankWood", thickness=0.04)],
+    return Furniture("Plank", [board("Board", 0, 0, 0, 2.0, 0.3, "ShelfWood", thickness=0.04)],
                      {"top": (0, 0.95, 0)})
 
 
@@ -101,10 +101,10 @@ def _fence():
     pickets = [box(f"Picket{i}", (-1.35 + 0.3 * i, 0.5, 0.04), (0.12, 1.0, 0.02), "FencePlank",
                    collider=False) for i in range(10)]
     parts = [
-        box("PostLeft", (-1.5, 0.55, 0), (0.1, 1.1, 0.1), "FencePost"),
-        box("PostRight", (1.5, 0.55, 0), (0.1, 1.1, 0.1), "FencePost"),
-        box("RailLow", (0, 0.3, 0), (3.0, 0.08, 0.05), "FencePost", collider=False),
-        box("RailHigh", (0, 0.8, 0), (3.0, 0.08, 0.05), "FencePost"),
+        box("PostLeft", (-1.5, 0.55, 0), (0.1, 1.1, 0.1), "FencePlank"),
+        box("PostRight", (1.5, 0.55, 0), (0.1, 1.1, 0.1), "FencePlank"),
+        box("RailLow", (0, 0.3, 0), (3.0, 0.08, 0.05), "FencePlank", collider=False),
+        box("RailHigh", (0, 0.8, 0), (3.0, 0.08, 0.05), "FencePlank"),
         board("Cap", 0, 1.1, 0.01, 3.1, 0.16, "FencePlank"),
     ] + pickets
     return Furniture("Fence", parts, {"top": (1.1, 1.45, 0.01)})
@@ -127,7 +127,7 @@ def _pyramid_base():
     parts = []
     for i, (width, top, z) in enumerate(PYRAMID_STEPS):
         parts.append(box(f"Step{i}", (0, top / 2 - 0.015, z), (width, top - 0.03, 0.25),
-                         "PyramidPaint" if i % 2 == 0 else "PyramidPaintAlt"))
+                         "PyramidPaint"))
         parts.append(board(f"Tread{i}", 0, top, z, width + 0.04, 0.25, "ShelfWood"))
     surfaces = {f"step{i}": (top, width / 2 - 0.1, z)
                 for i, (width, top, z) in enumerate(PYRAMID_STEPS)}

@@ -111,8 +111,8 @@ def backyard():
         # A tree on the right, casting its shade over the lawn.
         _deco("Trunk", (6.5, 1.6, -7), (0.35, 3.2, 0.35), "Bark", mesh="cylinder"),
         _deco("Crown0", (6.5, 4.0, -7), (3.2, 2.6, 3.2), "Leaves", mesh="sphere", params=[14]),
-        _deco("Crown1", (5.6, 3.3, -6.2), (2.0, 1.8, 2.0), "Leaves", mesh="sphere", params=[12]),
-        _deco("Shed", (8.5, 1.2, -11), (3, 2.4, 2.5), "ShedPaint"),
+        _deco("Crown1", (5.6, 3.3, -6.2), (2.0, 1.8, 2.0), "Leaves", mesh="sphere", params=[14]),
+        _deco("Shed", (8.5, 1.2, -11), (3, 2.4, 2.5), "ShedPaint", shadows=False),
         _deco("Path", (0, 0.005, 4), (1.2, 0.01, 8), "Gravel", shadows=False),
     ]
     return {"name": "SetBackyard", "children": children}
@@ -136,7 +136,8 @@ def warehouse():
     # Columns and roof beams.
     for i, z in enumerate([2, -6, -14]):
         for side, x in (("L", -5.5), ("R", 5.5)):
-            children.append(_deco(f"Column{side}{i}", (x, 4, z), (0.3, 8, 0.3), "SteelBlue"))
+            children.append(_deco(f"Column{side}{i}", (x, 4, z), (0.3, 8, 0.3), "SteelBlue",
+                                  shadows=False))
         children.append(_deco(f"Beam{i}", (0, 7.6, z), (11.3, 0.4, 0.25), "SteelBlue",
                               shadows=False))
     # Pallet racks down both walls, loaded with boxes.
@@ -144,12 +145,12 @@ def warehouse():
         for i, z in enumerate([-12, -6, 0]):
             for end, dz in (("A", -2.4), ("B", 2.4)):
                 children.append(_deco(f"Upright{side}{i}{end}", (x, 2, z + dz), (0.1, 4, 0.1),
-                                      "SafetyOrange"))
+                                      "SafetyOrange", shadows=False))
             for level, y in enumerate([0.15, 1.9, 3.65]):
                 children.append(_deco(f"RackBeam{side}{i}{level}", (x, y, z), (1.4, 0.1, 4.8),
-                                      "SafetyOrange"))
+                                      "SafetyOrange", shadows=False))
                 children.append(_deco(f"Load{side}{i}{level}", (x, y + 0.6, z + 0.2 * level),
-                                      (1.1, 1.0, 1.2), "Cardboard"))
+                                      (1.1, 1.0, 1.2), "Cardboard", shadows=False))
     children += [
         _deco("PalletStack", (-3.8, 0.45, -9), (1.2, 0.9, 1.0), "PalletWood"),
         _deco("PalletStackTop", (-3.8, 1.15, -9), (1.0, 0.5, 0.9), "Cardboard"),
