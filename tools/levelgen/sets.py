@@ -88,22 +88,18 @@ def indoor_range():
 
 
 def backyard():
-    """A back garden on a summer afternoon: grass, a board fence, a house wall and a tree, and
-    the sky over the neighbours' hedges."""
+    """A back garden on a summer afternoon: grass, a hedge, a house wall and a tree. The
+    sky is the view's own, painted from this set's ambient sky colour and fog."""
     children = _lights((-42, 35, 0), ([1.0, 0.93, 0.8, 1], 2.6), [0.55, 0.68, 0.9, 1],
                        [0.3, 0.36, 0.2, 1], 1.2, [0.7, 0.8, 0.92, 1], 0.012, shadow_distance=14)
     children += [
         _floor("Grass", (40, 40), (0, -4)),
-        _deco("Sky", (0, 14, -40), (140, 36, 0.5), "SkyDay", shadows=False),
-        _deco("SkyLeft", (-40, 14, -4), (0.5, 36, 80), "SkyDay", shadows=False),
-        _deco("SkyRight", (40, 14, -4), (0.5, 36, 80), "SkyDay", shadows=False),
-        # Hedges and far hills, then the garden's own fence behind the set.
+        # Far hills over the garden's back hedge.
         _deco("HillLeft", (-16, -2, -34), (26, 9, 8), "HillGreen", mesh="sphere", params=[16],
               shadows=False),
         _deco("HillRight", (14, -3, -36), (32, 10, 8), "HillGreen", mesh="sphere", params=[16],
               shadows=False),
-        _deco("Hedge", (0, 0.9, -22), (44, 1.8, 1.2), "HedgeGreen", shadows=False),
-        _shell("BackFence", (0, 0.9, -15.2), (22, 1.8, 0.08), "FencePlank"),
+        _shell("BackHedge", (0, 0.8, -15.6), (30, 1.6, 0.9), "HedgeGreen"),
         _shell("House", (-9.5, 3, -2), (5, 6, 18), "HouseSiding"),
         _deco("Window0", (-6.98, 1.8, -4), (0.04, 1.1, 1.3), "WindowGlass", shadows=False),
         _deco("Window1", (-6.98, 1.8, 1.5), (0.04, 1.1, 1.3), "WindowGlass", shadows=False),
