@@ -11,7 +11,7 @@
 #include "engine/render/ColorSpace.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/TextureRecipes.h"
+#include "engine/render/TextureBakery.h"
 #include "engine/render/UiDrawList.h"
 
 namespace engine {
@@ -42,34 +42,6 @@ void SampleAsSurface() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-}
-
-/// Uploads image and its smaller levels, each the average of 2 × 2 pixels of the one above,
-/// into the bound texture. Made here rather than by glGenerateMipmap, which a software GL
-/// runs as draws with shaders of its own that take long to build on first use.
-void UploadWithMips(Image image) {
-    for (GLint level = 0;; ++level) {
-        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, image.Width(), image.Height(), 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, image.Pixels().data());
-        if (image.Width() == 1 && image.Height() == 1) {
-            return;
-        }
-        Image half(std::max(image.Width() / 2, 1), std::max(image.Height() / 2, 1));
-        for (int y = 0; y < half.Height(); ++y) {
-            for (int x = 0; x < half.Width(); ++x) {
-                const int x0 = std::min(2 * x, image.Width() - 1);
-                const int x1 = std::min(2 * x + 1, image.Width() - 1);
-                const int y0 = std::min(2 * y, image.Height() - 1);
-                const int y1 = std::min(2 * y + 1, image.Height() - 1);
-                for (int c = 0; c < 4; ++c) {
-                    const int sum = image.At(x0, y0)[c] + image.At(x1, y0)[c] +
-                                    image.At(x0, y1)[c] + image.At(x1, y1)[c];
-                    half.At(x, y)[c] = static_cast<uint8_t>((sum + 2) / 4);
-                }
-            }
-        }
-        image = std::move(half);
-    }
 }
 
 /// Fills the buffer bound to target with data drawn once. The old store is dropped first
@@ -283,14 +255,18 @@ GLuint GlRenderer::MaterialTexture(const std::string& name) {
     if (!added) {
         return it->second;
     }
-    std::optional<Image> image = TextureRecipes::Build(name);
-    if (!image) {
+    const std::vector<Image>* levels = bakery_.Levels(name);
+    if (!levels) {
         return it->second;
     }
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    UploadWithMips(*image);
+    for (size_t level = 0; level < levels->size(); ++level) {
+        const Image& image = (*levels)[level];
+        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA8, image.Width(),
+                     image.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, image.Pixels().data());
+    }
     SampleAsSurface();
     it->second = texture;
     return texture;

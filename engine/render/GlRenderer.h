@@ -14,6 +14,7 @@
 #include "engine/render/RenderQueue.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShadowFit.h"
+#include "engine/render/TextureBakery.h"
 #include "engine/render/UiBatcher.h"
 
 namespace engine {
@@ -114,6 +115,7 @@ private:
 
     std::unordered_map<uint32_t, GpuMesh> meshes_;
     std::unordered_map<std::string, GLuint> materialTextures_;
+    TextureBakery bakery_;  // starts with the renderer: textures are made before they are needed
     const UiDrawList* uiList_ = nullptr;
     std::vector<GpuTexture> uiTextures_;
     std::vector<uint32_t> uiIndices_;

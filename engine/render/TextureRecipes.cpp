@@ -108,6 +108,14 @@ bool TextureRecipes::Exists(std::string_view name) {
                        [&](const Recipe& r) { return r.name == name; });
 }
 
+std::vector<std::string_view> TextureRecipes::Names() {
+    std::vector<std::string_view> names;
+    for (const Recipe& r : kRecipes) {
+        names.push_back(r.name);
+    }
+    return names;
+}
+
 std::optional<Image> TextureRecipes::Build(std::string_view name) {
     for (const Recipe& r : kRecipes) {
         if (r.name != name) {

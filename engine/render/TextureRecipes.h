@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "engine/render/Image.h"
 
@@ -15,6 +16,8 @@ public:
     static constexpr int kSize = 256;
 
     static bool Exists(std::string_view name);
+    /// Every recipe's name.
+    static std::vector<std::string_view> Names();
     /// A kSize × kSize image; nullopt for an unknown name.
     static std::optional<Image> Build(std::string_view name);
 };
