@@ -23,10 +23,6 @@ int AnimatorController::FindClip(std::string_view name) const {
     return IndexByName(clips, name);
 }
 
-int AnimatorController::FindLayer(std::string_view name) const {
-    return IndexByName(layers, name);
-}
-
 int AnimatorController::FindState(int layer, std::string_view name) const {
     if (layer < 0 || layer >= static_cast<int>(layers.size())) {
         return -1;

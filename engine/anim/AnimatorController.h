@@ -69,7 +69,6 @@ public:
     /// Indexes by name; -1 when there is none.
     int FindParameter(std::string_view name) const;
     int FindClip(std::string_view name) const;
-    int FindLayer(std::string_view name) const;
     int FindState(int layer, std::string_view name) const;
     /// Seconds of one pass of the state (its clip's length; 1 for a state without clip).
     float StateLength(const State& state) const;

@@ -51,7 +51,6 @@ public:
     void Clear() { count_ = 0; }
     /// Emits `count` particles now, whether playing or not.
     void Emit(int count);
-    bool IsEmitting() const { return emitting_; }
     int AliveCount() const { return static_cast<int>(count_); }
 
     /// One step of deltaSeconds of game time (the FxSystem calls it).

@@ -65,7 +65,6 @@ public:
     void SetEnabled(bool enabled);
     /// Enabled, on an object that is active with all its parents, and not destroyed.
     bool IsLive() const { return live_; }
-    bool HasStarted() const { return started_; }
 
     /// The registered type, or null for a type never registered (tests).
     const TypeInfo* Type() const { return type_; }

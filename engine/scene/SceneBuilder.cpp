@@ -63,7 +63,6 @@ bool ReadNumbers(const Json& j, float* out, size_t minCount, size_t maxCount, si
 
 struct SceneBuilder::State {
     struct PendingRef {
-        Component* component;
         const FieldInfo* field;
         void* slot;  // the WeakRef to fill (field or list element)
         std::string path;
@@ -77,14 +76,10 @@ struct SceneBuilder::State {
     std::vector<GameObject*> roots;
     std::vector<PendingRef> refs;
     size_t next = 0;
-    int errors = 0;
 
     State(World& w, const SceneDocument& d) : world(w), document(d) {}
 
-    void Error(const std::string& line) {
-        ++errors;
-        Log::Error(line);
-    }
+    void Error(const std::string& line) { Log::Error(line); }
 
     std::string Where(const std::string& file, const GameObject& object) const {
         return fmt::format("{}: {}", file, object.Path());
@@ -99,11 +94,10 @@ struct SceneBuilder::State {
                          bool isSceneRoot, bool fromTemplate);
     void BuildComponent(const Json& j, GameObject& object, GameObject* templateBase,
                         const std::string& file);
-    bool ReadField(const Json& value, const FieldInfo& field, void* slot, Component& component,
-                   GameObject* templateBase, const std::string& where, std::string* error);
+    bool ReadField(const Json& value, const FieldInfo& field, void* slot, GameObject* templateBase,
+                   const std::string& where, std::string* error);
     bool ReadBinding(const Json& v, const FieldInfo& field, OperationBinding& binding,
-                     Component& component, GameObject* templateBase, const std::string& where,
-                     std::string* error);
+                     GameObject* templateBase, const std::string& where, std::string* error);
     void ResolveRefs();
     std::vector<GameObject*> Lookup(std::string_view path, GameObject* base) const;
 };
@@ -142,10 +136,6 @@ std::vector<std::unique_ptr<GameObject>> SceneBuilder::TakeObjects() {
 
 const std::vector<GameObject*>& SceneBuilder::Roots() const {
     return state_->roots;
-}
-
-int SceneBuilder::ErrorCount() const {
-    return state_->errors;
 }
 
 // ---------------------------------------------------------------- objects
@@ -354,20 +344,20 @@ void SceneBuilder::State::BuildComponent(const Json& j, GameObject& object,
             field->resizeList(address, it->size());
             for (size_t i = 0; i < it->size(); ++i) {
                 const std::string itemWhere = fmt::format("{}[{}]", where, i);
-                if (!ReadField((*it)[i], *field, field->element(address, i), component,
-                               templateBase, itemWhere, &error)) {
+                if (!ReadField((*it)[i], *field, field->element(address, i), templateBase,
+                               itemWhere, &error)) {
                     Error(fmt::format("{}: {}", itemWhere, error));
                 }
             }
-        } else if (!ReadField(*it, *field, address, component, templateBase, where, &error)) {
+        } else if (!ReadField(*it, *field, address, templateBase, where, &error)) {
             Error(fmt::format("{}: {}", where, error));
         }
     }
 }
 
 bool SceneBuilder::State::ReadField(const Json& v, const FieldInfo& field, void* slot,
-                                    Component& component, GameObject* templateBase,
-                                    const std::string& where, std::string* error) {
+                                    GameObject* templateBase, const std::string& where,
+                                    std::string* error) {
     auto expected = [&](const char* what) {
         *error = fmt::format("expected {}, got {}", what, JsonTypeName(v));
         return false;
@@ -443,8 +433,8 @@ bool SceneBuilder::State::ReadField(const Json& v, const FieldInfo& field, void*
             static_cast<TemplateRef*>(slot)->name = v.get<std::string>();
             return true;
         case FieldKind::Binding:
-            return ReadBinding(v, field, *static_cast<OperationBinding*>(slot), component,
-                               templateBase, where, error);
+            return ReadBinding(v, field, *static_cast<OperationBinding*>(slot), templateBase, where,
+                               error);
         case FieldKind::ObjectRef:
         case FieldKind::ComponentRef:
             if (v.is_null()) {
@@ -453,16 +443,15 @@ bool SceneBuilder::State::ReadField(const Json& v, const FieldInfo& field, void*
             if (!v.is_string()) {
                 return expected("object path or null");
             }
-            refs.push_back({&component, &field, slot, v.get<std::string>(), templateBase, where});
+            refs.push_back({&field, slot, v.get<std::string>(), templateBase, where});
             return true;
     }
     return expected("a value");
 }
 
 bool SceneBuilder::State::ReadBinding(const Json& v, const FieldInfo& field,
-                                      OperationBinding& binding, Component& component,
-                                      GameObject* templateBase, const std::string& where,
-                                      std::string* error) {
+                                      OperationBinding& binding, GameObject* templateBase,
+                                      const std::string& where, std::string* error) {
     if (!v.is_object()) {
         *error = fmt::format("expected {}, got {}", FieldKindName(field.kind), JsonTypeName(v));
         return false;
@@ -503,8 +492,7 @@ bool SceneBuilder::State::ReadBinding(const Json& v, const FieldInfo& field,
         }
     }
     binding.operation = operation->get<std::string>();
-    refs.push_back(
-        {&component, &field, &binding.target, target->get<std::string>(), templateBase, where});
+    refs.push_back({&field, &binding.target, target->get<std::string>(), templateBase, where});
     return true;
 }
 

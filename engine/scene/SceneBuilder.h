@@ -31,8 +31,6 @@ public:
     /// Every object built, parents before children, and the roots.
     std::vector<std::unique_ptr<GameObject>> TakeObjects();
     const std::vector<GameObject*>& Roots() const;
-    /// Number of content errors logged so far.
-    int ErrorCount() const;
 
     struct State;
 

@@ -56,7 +56,6 @@ public:
     const std::string& ActiveSceneName() const { return activeName_; }
     /// The active scene's index in the build list, or -1.
     int ActiveSceneBuildIndex() const { return BuildIndexOf(activeName_); }
-    bool IsLoading() const { return pending_ != nullptr; }
 
     /// World, end of frame: advances a background load by one slice and swaps in a load
     /// that is ready.

@@ -66,14 +66,6 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     return Vec3(WorldToLocal() * Vec4(world, 1.0f));
 }
 
-Vec3 Transform::TransformDirection(Vec3 localDirection) const {
-    return Rotation() * localDirection;
-}
-
-Vec3 Transform::InverseTransformDirection(Vec3 worldDirection) const {
-    return glm::inverse(Rotation()) * worldDirection;
-}
-
 Vec3 Transform::Forward() const {
     return Rotation() * Vec3(0, 0, -1);
 }

@@ -44,8 +44,6 @@ public:
     Mat4 WorldToLocal() const;
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
-    Vec3 TransformDirection(Vec3 localDirection) const;
-    Vec3 InverseTransformDirection(Vec3 worldDirection) const;
 
     Vec3 Forward() const;  ///< world -Z of this transform
     Vec3 Right() const;    ///< world +X

@@ -31,9 +31,8 @@ public:
     /// Searches this type, then its bases.
     const FieldInfo* FindField(std::string_view name) const;
     const OperationInfo* FindOperation(std::string_view name) const;
-    /// This type's own fields and operations (bases not included).
+    /// This type's own fields (bases not included).
     const std::vector<FieldInfo>& Fields() const { return fields_; }
-    const std::vector<OperationInfo>& Operations() const { return operations_; }
 
     /// True when this type is `other` or derives from it (through registered bases).
     bool IsA(const TypeInfo& other) const;

@@ -29,7 +29,6 @@ public:
     double RealTime() const { return realTime_; }
     /// Frames begun since the world started; 0 before the first.
     int64_t FrameCount() const { return frameCount_; }
-    bool InFixedStep() const { return inFixedStep_; }
 
     // ---- driven by the frame loop ----
     /// Starts a frame of the given real duration; returns the number of fixed steps to run.

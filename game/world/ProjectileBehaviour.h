@@ -32,9 +32,6 @@ public:
     /// Destroys the projectile's object at the end of the frame.
     void RemoveProjectile();
 
-    /// Removal has been asked for: the projectile moves and hits nothing more.
-    bool IsRemoved() const { return removed_; }
-
 private:
     /// The impact effect at the projectile's pose, riding on `target`.
     void LeaveImpact(engine::GameObject& target);

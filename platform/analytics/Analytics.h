@@ -32,7 +32,6 @@ public:
 
     /// Collection is on until switched off; while off, events are discarded.
     void SetAnalyticsCollectionEnabled(bool enabled) { collectionEnabled_ = enabled; }
-    bool IsCollectionEnabled() const { return collectionEnabled_; }
 
     /// Logs an event with no parameter, one double parameter, or a list of parameters. An
     /// event that breaks an SDK rule is dropped whole, with one log line naming the rule.
