@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <set>
 #include <string>
 #include <vector>
@@ -65,6 +66,7 @@ struct Moment {
     /// first level.
     std::function<json(const json& botPlay, int64_t* frames)> script;
     std::vector<Probe> probes;
+    bool fromBotPlay = false;  // the script plays the bot's recorded play
 };
 
 json Press(int64_t frame, float x, float y) {
@@ -151,7 +153,8 @@ const std::vector<Moment>& Moments() {
          {{"bullet", 810, 645, 234, 193, 55},
           {kCrosshair.what, kCrosshair.x, kCrosshair.y, kCrosshair.r, kCrosshair.g, kCrosshair.b,
            kCrosshair.tolerance, false},
-          kFireButton}},
+          kFireButton},
+         true},
         {"complete",
          kReturning,
          [](const json& play, int64_t* frames) {
@@ -159,7 +162,8 @@ const std::vector<Moment>& Moments() {
              return BotActions(play);
          },
          {kOrange("middle star", 960, 345), kOrange("next button", 1100, 800),
-          kNavy("dialog panel", 450, 150)}},
+          kNavy("dialog panel", 450, 150)},
+         true},
         {"shop",
          {"totalCoins=2500"},
          [](const json&, int64_t* frames) {
@@ -203,34 +207,60 @@ protected:
 };
 
 TEST_F(ScreenshotTest, EachMomentIsDrawnWithWhatItShows) {
-    // The bot's play of the first level gives the aim for the shots that break its bottles.
-    const std::string botPlay = (root / "bot.json").string();
-    const ProcessResult bot = RunBinary("shatter-bot", "--level 0 --record " + botPlay);
-    ASSERT_EQ(bot.exitCode, 0) << bot.output;
-    const json play = json::parse(std::ifstream(botPlay));
     // A game scene loaded directly starts the ad manager there, whose banner a player who
     // came through the splash never sees over the play: leave banners unfilled.
     const std::string sim = (root / "sim.json").string();
     std::ofstream(sim)
         << R"({"ads": {"admob": {"banner": {"fill": 0}}, "orvan": {"banner": {"fill": 0}}}})";
-
-    for (const Moment& moment : Moments()) {
-        SCOPED_TRACE(moment.name);
-        const std::filesystem::path data = root / moment.name;
-        const std::string dirs = "--data-dir " + data.string();
+    // The software GL of each run keeps to a few threads: the moments are taken side by side.
+    setenv("LP_NUM_THREADS", "2", 0);
+    const auto take = [&](const Moment& moment, const json& play) {
+        const std::string dirs = "--data-dir " + (root / moment.name).string();
         // The first run writes the first-run defaults, as the bot's own first run does.
-        ASSERT_EQ(RunBinary("shatter", "--headless --scene Game --frames 1 " + dirs).exitCode, 0);
-        for (const std::string& key : moment.keys) {
-            ASSERT_EQ(RunBinary("shatter", "--set " + key + " " + dirs).exitCode, 0) << key;
+        ProcessResult step = RunBinary("shatter", "--headless --scene Game --frames 1 " + dirs);
+        for (size_t i = 0; step.exitCode == 0 && i < moment.keys.size(); ++i) {
+            step = RunBinary("shatter", "--set " + moment.keys[i] + " " + dirs);
+        }
+        if (step.exitCode != 0) {
+            return step;
         }
         int64_t frames = 0;
         const std::string input = (root / (std::string(moment.name) + ".input.json")).string();
         std::ofstream(input) << json{{"actions", moment.script(play, &frames)}}.dump();
         const std::string png = (out / (std::string(moment.name) + ".png")).string();
-        const ProcessResult run =
-            RunBinary("shatter", "--scene Game --sim " + sim + " --input " + input + " --frames " +
-                                     std::to_string(frames) + " --screenshot " + png + " " + dirs);
+        return RunBinary("shatter", "--scene Game --sim " + sim + " --input " + input +
+                                        " --frames " + std::to_string(frames) + " --screenshot " +
+                                        png + " " + dirs);
+    };
+    // The bot's play of the first level gives the aim for the shots that break its bottles;
+    // the other moments need none and start at once.
+    const std::string botPlay = (root / "bot.json").string();
+    auto bot =
+        std::async(std::launch::async, RunBinary, "shatter-bot", "--level 0 --record " + botPlay);
+    const json noPlay = json::object();
+    std::vector<std::future<ProcessResult>> runs(Moments().size());
+    for (size_t i = 0; i < Moments().size(); ++i) {
+        if (!Moments()[i].fromBotPlay) {
+            runs[i] =
+                std::async(std::launch::async, take, std::cref(Moments()[i]), std::cref(noPlay));
+        }
+    }
+    const ProcessResult botRun = bot.get();
+    ASSERT_EQ(botRun.exitCode, 0) << botRun.output;
+    const json play = json::parse(std::ifstream(botPlay));
+    for (size_t i = 0; i < Moments().size(); ++i) {
+        if (Moments()[i].fromBotPlay) {
+            runs[i] =
+                std::async(std::launch::async, take, std::cref(Moments()[i]), std::cref(play));
+        }
+    }
+
+    for (size_t i = 0; i < Moments().size(); ++i) {
+        const Moment& moment = Moments()[i];
+        SCOPED_TRACE(moment.name);
+        const ProcessResult run = runs[i].get();
         ASSERT_EQ(run.exitCode, 0) << run.output;
+        const std::string png = (out / (std::string(moment.name) + ".png")).string();
 
         int w = 0, h = 0, channels = 0;
         stbi_uc* pixels = stbi_load(png.c_str(), &w, &h, &channels, 3);
@@ -238,8 +268,8 @@ TEST_F(ScreenshotTest, EachMomentIsDrawnWithWhatItShows) {
         ASSERT_EQ(w, kWidth);
         ASSERT_EQ(h, kHeight);
         std::set<uint32_t> colours;
-        for (int i = 0; i < w * h; i += 97) {
-            colours.insert(pixels[i * 3] << 16 | pixels[i * 3 + 1] << 8 | pixels[i * 3 + 2]);
+        for (int px = 0; px < w * h; px += 97) {
+            colours.insert(pixels[px * 3] << 16 | pixels[px * 3 + 1] << 8 | pixels[px * 3 + 2]);
         }
         EXPECT_GT(colours.size(), 32u) << "a drawn picture, not a cleared screen";
         for (const Probe& probe : moment.probes) {
