@@ -14,17 +14,17 @@ uint64_t HeadlessShows::Begin(std::function<void()> closeEarly) {
         }
     }
     const uint64_t id = nextId_++;
-    up_.emplace_back(id, std::move(closeEarly));
+    up_.push_back({id, std::move(closeEarly)});
     return id;
 }
 
 bool HeadlessShows::End(uint64_t id) {
-    const auto it =
-        std::find_if(up_.begin(), up_.end(), [id](const auto& a) { return a.first == id; });
+    const auto it = std::find_if(up_.begin(), up_.end(), [id](const Up& a) { return a.id == id; });
     if (it == up_.end()) {
         return false;
     }
-    Drop(it);
+    up_.erase(it);
+    LetGoWhenNoneUp();
     return true;
 }
 
@@ -32,8 +32,9 @@ void HeadlessShows::Poll() {
     if (up_.empty() || !capture_.BackKeyDown()) {
         return;
     }
-    std::function<void()> closeEarly = std::move(up_.front().second);
-    Drop(up_.begin());
+    std::function<void()> closeEarly = std::move(up_.front().closeEarly);
+    up_.pop_front();
+    LetGoWhenNoneUp();
     if (closeEarly) {
         closeEarly();
     }
@@ -44,8 +45,7 @@ void HeadlessShows::Clear() {
     capture_.Release();
 }
 
-void HeadlessShows::Drop(std::deque<std::pair<uint64_t, std::function<void()>>>::iterator it) {
-    up_.erase(it);
+void HeadlessShows::LetGoWhenNoneUp() {
     if (up_.empty()) {
         capture_.Release();
     }

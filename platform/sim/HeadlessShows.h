@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <utility>
 
 #include "engine/input/InputCapture.h"
 
@@ -33,10 +32,14 @@ public:
     void Clear();
 
 private:
-    void Drop(std::deque<std::pair<uint64_t, std::function<void()>>>::iterator it);
+    struct Up {
+        uint64_t id;
+        std::function<void()> closeEarly;
+    };
+    void LetGoWhenNoneUp();
 
     engine::World& world_;
-    std::deque<std::pair<uint64_t, std::function<void()>>> up_;  // in the order they went up
+    std::deque<Up> up_;  // in the order they went up
     uint64_t nextId_ = 1;
     engine::InputCapture capture_;  // held while any is up
 };
