@@ -27,7 +27,6 @@ public:
     bool End(uint64_t id);
     /// Once per frame: when the back key went down, the first ad up closes early.
     void Poll();
-    bool IsUp() const { return !up_.empty(); }
     /// At shutdown: every ad goes, unclosed (their callbacks hold the networks alive).
     void Clear();
 
