@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
+#include "platform/haptics/ControllerHotplugWatch.h"
 #include "platform/haptics/SdlRumbleBackend.h"
 
 namespace platform {
@@ -12,16 +13,29 @@ namespace {
 constexpr size_t kPendingCapacity = 64;
 }  // namespace
 
-Haptics::Haptics(engine::World& world, const HapticsDesc& desc) : world_(world) {
+Haptics::Haptics(engine::World& world, const HapticsDesc& desc)
+    : world_(world), openDevice_(desc.openDevice) {
     pending_.reserve(kPendingCapacity);
-    if (desc.useDevice) {
-        device_ = SdlRumbleBackend::Open();
-        if (device_) {
-            engine::Log::InfoF("haptics: rumble on {}", device_->Name());
-        } else {
-            engine::Log::Info("haptics: no device that can rumble; presets are only recorded");
-        }
+    if (!desc.useDevice) {
+        return;
     }
+    if (!openDevice_) {
+        openDevice_ = SdlRumbleBackend::Open;
+    }
+    if (!OpenDevice()) {
+        engine::Log::Info(
+            "haptics: no device that can rumble; presets are only recorded until a controller "
+            "that can is plugged in");
+        hotplug_ = ControllerHotplugWatch::Start();
+    }
+}
+
+bool Haptics::OpenDevice() {
+    device_ = openDevice_();
+    if (device_) {
+        engine::Log::InfoF("haptics: rumble on {}", device_->Name());
+    }
+    return device_ != nullptr;
 }
 
 Haptics::~Haptics() = default;
@@ -42,7 +56,7 @@ void Haptics::Play(HapticPreset preset) {
         pending_.push_back({at, pulse});
         at += (pulse.durationMs + pulse.pauseAfterMs) / 1000.0;
     }
-    OnFrameBegin();  // the first pulse goes out now, not a frame later
+    SendDuePulses();  // the first pulse goes out now, not a frame later
 }
 
 bool Haptics::Play(std::string_view presetName) {
@@ -66,6 +80,13 @@ int Haptics::CountOf(HapticPreset preset) const {
 }
 
 void Haptics::OnFrameBegin() {
+    if (hotplug_ && hotplug_->TakeAdded() && OpenDevice()) {
+        hotplug_.reset();
+    }
+    SendDuePulses();
+}
+
+void Haptics::SendDuePulses() {
     if (pending_.empty()) {
         return;
     }
@@ -82,6 +103,7 @@ void Haptics::OnFrameBegin() {
 void Haptics::OnShutdown() {
     pending_.clear();
     device_.reset();
+    hotplug_.reset();
 }
 
 Haptics& InstallHaptics(engine::World& world, const HapticsDesc& desc) {

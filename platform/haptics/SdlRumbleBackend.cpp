@@ -7,9 +7,10 @@
 namespace platform {
 
 std::unique_ptr<SdlRumbleBackend> SdlRumbleBackend::Open() {
-    // The window owns SDL itself; this adds the controller subsystem and gives it back after.
-    const bool ownsSubsystem = SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0;
-    if (ownsSubsystem && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+    // SDL counts the starts of a subsystem: the backend holds one start of the controller
+    // subsystem for as long as it lives, whoever else holds it too (the window owns SDL itself,
+    // Haptics' hotplug watch holds the same subsystem).
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
         return nullptr;
     }
     for (int i = 0; i < SDL_NumJoysticks(); ++i) {
@@ -18,30 +19,24 @@ std::unique_ptr<SdlRumbleBackend> SdlRumbleBackend::Open() {
         }
         SDL_GameController* controller = SDL_GameControllerOpen(i);
         if (controller && SDL_GameControllerHasRumble(controller)) {
-            return std::unique_ptr<SdlRumbleBackend>(
-                new SdlRumbleBackend(controller, ownsSubsystem));
+            return std::unique_ptr<SdlRumbleBackend>(new SdlRumbleBackend(controller));
         }
         if (controller) {
             SDL_GameControllerClose(controller);
         }
     }
-    if (ownsSubsystem) {
-        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-    }
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     return nullptr;
 }
 
-SdlRumbleBackend::SdlRumbleBackend(SDL_GameController* controller, bool ownsSubsystem)
-    : controller_(controller), ownsSubsystem_(ownsSubsystem) {
+SdlRumbleBackend::SdlRumbleBackend(SDL_GameController* controller) : controller_(controller) {
     const char* name = SDL_GameControllerName(controller);
     name_ = name ? name : "game controller";
 }
 
 SdlRumbleBackend::~SdlRumbleBackend() {
     SDL_GameControllerClose(controller_);
-    if (ownsSubsystem_) {
-        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-    }
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 void SdlRumbleBackend::Rumble(float lowMotor, float highMotor, uint32_t durationMs) {

@@ -21,10 +21,9 @@ public:
     void Rumble(float lowMotor, float highMotor, uint32_t durationMs) override;
 
 private:
-    SdlRumbleBackend(SDL_GameController* controller, bool ownsSubsystem);
+    explicit SdlRumbleBackend(SDL_GameController* controller);
 
     SDL_GameController* controller_;
-    bool ownsSubsystem_;
     std::string name_;
 };
 

@@ -1,7 +1,11 @@
 // The haptics library as the game uses it: presets played by role or by name are recorded in
-// order, whether or not a device rumbles; an unknown name plays nothing and is logged once.
+// order, whether or not a device rumbles; an unknown name plays nothing and is logged once; a
+// controller plugged in after start-up is picked up when SDL reports it.
 
+#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include "engine/core/LogCapture.h"
 #include "engine/scene/World.h"
@@ -53,6 +57,51 @@ TEST_F(HapticsTest, UnknownNamePlaysNothingAndIsLoggedOnce) {
     EXPECT_FALSE(haptics.Play("rigid"));
     EXPECT_TRUE(haptics.Records().empty());
     EXPECT_EQ(log.Count("haptics: no preset \"rigid\""), 1);
+}
+
+class CountingRumble final : public HapticBackend {
+public:
+    explicit CountingRumble(int* pulses) : pulses_(pulses) {}
+    const char* Name() const override { return "test pad"; }
+    void Rumble(float, float, uint32_t) override { ++*pulses_; }
+
+private:
+    int* pulses_;
+};
+
+TEST(HapticsHotplugTest, AControllerPluggedInAfterStartUpRumblesThePresetsThatFollow) {
+    int opens = 0;
+    int pulses = 0;
+    HapticsDesc desc;
+    desc.openDevice = [&]() -> std::unique_ptr<HapticBackend> {
+        // Nothing is connected at start-up; the pad is there once SDL says it was added.
+        return ++opens == 1 ? nullptr : std::make_unique<CountingRumble>(&pulses);
+    };
+    engine::TypeRegistry types;
+    engine::World world(types, {});
+    Haptics& haptics = InstallHaptics(world, desc);
+
+    haptics.Play(HapticPreset::LightImpact);
+    haptics.OnFrameBegin();
+    EXPECT_EQ(opens, 1) << "without a controller-added event nothing is looked for again";
+
+    SDL_Event added{};
+    added.type = SDL_CONTROLLERDEVICEADDED;
+    ASSERT_EQ(SDL_PushEvent(&added), 1) << SDL_GetError();
+    haptics.OnFrameBegin();
+    SDL_FlushEvent(SDL_CONTROLLERDEVICEADDED);
+    EXPECT_EQ(opens, 2);
+
+    haptics.Play(HapticPreset::HeavyImpact);
+    ASSERT_EQ(haptics.Records().size(), 2u);
+    EXPECT_FALSE(haptics.Records()[0].onDevice);
+    EXPECT_TRUE(haptics.Records()[1].onDevice);
+    EXPECT_GE(pulses, 1);
+
+    SDL_PushEvent(&added);  // a second pad changes nothing: the first one keeps the rumble
+    haptics.OnFrameBegin();
+    SDL_FlushEvent(SDL_CONTROLLERDEVICEADDED);
+    EXPECT_EQ(opens, 2);
 }
 
 }  // namespace
