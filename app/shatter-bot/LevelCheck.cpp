@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "app/shatter/SettingsCommands.h"
+#include "engine/core/Log.h"
 #include "engine/core/LogCapture.h"
 #include "engine/input/InputSystem.h"
 #include "engine/scene/World.h"
@@ -84,6 +85,7 @@ LevelResult LevelCheck::Run() {
     heldGuns_.clear();
     frame_ = 0;
     playPressedAt_ = dialogAt_ = gaveUpAt_ = -1;
+    brokeUnshot_ = false;
     shatter::RunGame(app, this);
     std::filesystem::remove_all(dataDir);
 
@@ -197,6 +199,13 @@ void LevelCheck::BeforeFrame(engine::World& world) {
             Finish(world);
         }
         return;
+    }
+    // A bottle that breaks before the first shot stood on nothing, or on the floor.
+    if (policy_->Shots() == 0 && !brokeUnshot_ && game::Constants::targetHitCounter > 0) {
+        brokeUnshot_ = true;
+        engine::Log::ErrorF(
+            "{}: {} bottle(s) broke before the first shot; check what they stand on",
+            entry_.objectPath, game::Constants::targetHitCounter);
     }
     policy_->Step(world, *input);
     if (policy_->GaveUp() && gaveUpAt_ < 0) {

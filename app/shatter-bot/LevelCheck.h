@@ -66,6 +66,7 @@ private:
     int64_t playPressedAt_ = -1;
     int64_t dialogAt_ = -1;
     int64_t gaveUpAt_ = -1;
+    bool brokeUnshot_ = false;  ///< a bottle broke before the first shot (reported once)
 };
 
 }  // namespace bot

@@ -1,5 +1,6 @@
 // shatter-bot on a content folder with broken level files: each broken level is reported with
-// its file, object and field and fails the run, and the levels after it are still checked.
+// its file, object and field (or the bottle that broke unshot) and fails the run, and the levels
+// after it are still checked.
 
 #include <gtest/gtest.h>
 
@@ -24,15 +25,15 @@ protected:
                  ("shatter-bot-test-" + std::to_string(::getpid()));
         std::filesystem::remove_all(assets);
         std::filesystem::copy(SHATTER_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
-        // Four levels and one bonus level keep the run short; the fourth is the never-chosen
-        // last entry.
+        // Five levels and one bonus level keep the run short; the last is the never-chosen
+        // entry.
         nlohmann::json scene = Read("scenes/Game.json");
         for (nlohmann::json& object : scene["objects"]) {
             if (object.contains("components")) {
                 for (nlohmann::json& component : object["components"]) {
                     if (component.value("type", "") == "LevelController") {
                         component["levels"] = {"Levels/Level1", "Levels/Level2", "Levels/Level3",
-                                               "Levels/Level4"};
+                                               "Levels/Level5", "Levels/Level4"};
                         component["BonusLevels"] = {"BonusLevels/Bonus1"};
                     }
                 }
@@ -64,6 +65,14 @@ TEST_F(ShatterBotTest, BrokenLevelFilesAreReportedByFieldAndTheOthersStillChecke
     Write("levels/Level02.json", level.dump(1));
     // Level03: not JSON at all.
     Write("levels/Level03.json", R"({"name": "Level03", "children": [ })");
+    // Level05: a bottle left standing on the floor, which breaks it before any shot.
+    level = Read("levels/Level05.json");
+    for (nlohmann::json& child : level["children"]) {
+        if (child["name"] == "Bottles") {
+            child["children"][0]["position"] = {0, 0.02, 3};
+        }
+    }
+    Write("levels/Level05.json", level.dump(1));
 
     const auto run = RunBinary("shatter-bot", "--all --assets " + assets.string());
     EXPECT_EQ(run.exitCode, 1) << run.output;
@@ -74,6 +83,9 @@ TEST_F(ShatterBotTest, BrokenLevelFilesAreReportedByFieldAndTheOthersStillChecke
               std::string::npos)
         << run.output;
     EXPECT_NE(run.output.find("Level03.json: syntax error at line 1"), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("Levels/Level5: 1 bottle(s) broke before the first shot"),
+              std::string::npos)
         << run.output;
     // The levels before and after the broken ones are played and solved.
     for (const char* path : {"Levels/Level1 ", "Levels/Level4 ", "BonusLevels/Bonus1 "}) {
