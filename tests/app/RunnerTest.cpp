@@ -76,6 +76,21 @@ TEST_F(RunnerTest, MalformedFlagsAreRefusedWithAMessage) {
     EXPECT_EQ(Shatter("--dump-settings " + Dirs()).output, "{}\n") << "nothing was written";
 }
 
+TEST_F(RunnerTest, AnInputScriptThatCannotBeReadStopsTheStartNamingIt) {
+    const std::string script = (root / "input.json").string();
+    for (const char* text : {"", "{\"actions\": [", "[1, 2]"}) {
+        std::ofstream(script) << text;
+        const ProcessResult run = Shatter("--headless --frames 5 --input " + script + " " + Dirs());
+        EXPECT_EQ(run.exitCode, 1) << text;
+        EXPECT_NE(run.output.find(script), std::string::npos) << run.output;
+    }
+    const ProcessResult missing =
+        Shatter("--headless --frames 5 --input " + (root / "none.json").string() + " " + Dirs());
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.output.find("none.json: cannot be opened"), std::string::npos)
+        << missing.output;
+}
+
 TEST_F(RunnerTest, HelpListsEveryFlag) {
     const ProcessResult run = Shatter("--help");
     EXPECT_EQ(run.exitCode, 0);
