@@ -77,6 +77,7 @@ public:
     }
     ~ProjectileWorld() {
         loop_->Shutdown();
+        loop_.reset();  // the loop takes its service off the world as it goes
         world_.reset();
         store_.reset();
         std::filesystem::remove_all(dir_);
