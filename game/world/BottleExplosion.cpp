@@ -12,6 +12,7 @@
 #include "game/state/Haptics.h"
 #include "game/state/Prefs.h"
 #include "game/state/SoundManager.h"
+#include "game/world/NonNegativeField.h"
 
 namespace game {
 namespace {
@@ -23,16 +24,6 @@ void SetAllEnabled(engine::GameObject& object, bool enabled) {
     for (T* c : found) {
         c->SetEnabled(enabled);
     }
-}
-
-/// A blast size from scene data: finite and not negative, else logged and the default.
-void CheckBlastField(const engine::Component& c, const char* field, float& value) {
-    if (std::isfinite(value) && value >= 0.0f) {
-        return;
-    }
-    engine::Log::ErrorF("{}: BottleExplosion: field \"{}\" is {}; using 20", c.Owner().Path(),
-                        field, value);
-    value = 20.0f;
 }
 
 }  // namespace
@@ -72,8 +63,8 @@ void BottleExplosion::OnStart() {
 }
 
 void BottleExplosion::CheckData() {
-    CheckBlastField(*this, "explosiveRadius", explosiveRadius);
-    CheckBlastField(*this, "explosivePower", explosivePower);
+    RequireNonNegative(*this, kTypeName, "explosiveRadius", explosiveRadius, kDefaultBlastSize);
+    RequireNonNegative(*this, kTypeName, "explosivePower", explosivePower, kDefaultBlastSize);
     std::string missing;
     const auto note = [&missing](const std::string& what) {
         missing += missing.empty() ? what : ", " + what;

@@ -33,10 +33,12 @@ public:
     engine::TemplateRef cashPrefab;
     /// The break also blasts and breaks what stands around it.
     bool explosiveBottle = false;
-    /// Metres; not finite or negative: logged, the default.
-    float explosiveRadius = 20.0f;
-    /// Blast force; not finite or negative: logged, the default.
-    float explosivePower = 20.0f;
+    /// The blast's radius and force when scene data sets none, or a negative or non-finite one.
+    static constexpr float kDefaultBlastSize = 20.0f;
+    /// Metres.
+    float explosiveRadius = kDefaultBlastSize;
+    /// Blast force.
+    float explosivePower = kDefaultBlastSize;
     /// Material names (assets/materials.json); one is drawn at random at start.
     std::vector<std::string> BottleMaterials;
 

@@ -9,6 +9,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/World.h"
+#include "game/world/NonNegativeField.h"
 
 namespace game {
 
@@ -90,15 +91,8 @@ void Explosion::Blast(bool sendDamage) {
 }
 
 void Explosion::SanitizeFields() {
-    if (Force < 0) {
-        engine::Log::ErrorF("{}: Explosion: field \"Force\" is {}; using 0", Owner().Path(), Force);
-        Force = 0;
-    }
-    if (!(Radius >= 0.0f) || !std::isfinite(Radius)) {
-        engine::Log::ErrorF("{}: Explosion: field \"Radius\" is {}; using 0", Owner().Path(),
-                            Radius);
-        Radius = 0.0f;
-    }
+    RequireNonNegative(*this, kTypeName, "Force", Force, 0);
+    RequireNonNegative(*this, kTypeName, "Radius", Radius, 0.0f);
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/World.h"
+#include "game/world/NonNegativeField.h"
 #include "game/world/ProjectileBehaviour.h"
 
 namespace game {
@@ -109,24 +110,16 @@ void ExplosiveBarrelScript::PlaceGroundExplosion(const engine::GameObject* wreck
 }
 
 void ExplosiveBarrelScript::SanitizeFields() {
-    const std::string path = Owner().Path();
-    auto fix = [&path](const char* field, float& value, float fallback) {
-        if (!std::isfinite(value) || value < 0.0f) {
-            engine::Log::ErrorF("{}: ExplosiveBarrelScript: field \"{}\" is {}; using {}", path,
-                                field, value, fallback);
-            value = fallback;
-        }
-    };
-    fix("minTime", minTime, 0.05f);
-    fix("maxTime", maxTime, std::max(minTime, 0.25f));
+    RequireNonNegative(*this, kTypeName, "minTime", minTime, 0.05f);
+    RequireNonNegative(*this, kTypeName, "maxTime", maxTime, std::max(minTime, 0.25f));
     if (maxTime < minTime) {
         engine::Log::ErrorF(
             "{}: ExplosiveBarrelScript: field \"maxTime\" {} is below \"minTime\" {}; using {}",
-            path, maxTime, minTime, minTime);
+            Owner().Path(), maxTime, minTime, minTime);
         maxTime = minTime;
     }
-    fix("explosionRadius", explosionRadius, 0.0f);
-    fix("explosionForce", explosionForce, 0.0f);
+    RequireNonNegative(*this, kTypeName, "explosionRadius", explosionRadius, 0.0f);
+    RequireNonNegative(*this, kTypeName, "explosionForce", explosionForce, 0.0f);
 }
 
 }  // namespace game

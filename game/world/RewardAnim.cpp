@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
+#include "game/world/NonNegativeField.h"
 
 namespace game {
 
@@ -14,11 +15,7 @@ void RewardAnim::Reflect(engine::TypeBuilder<RewardAnim>& t) {
 
 void RewardAnim::OnStart() {
     // A pickup that took bullets away would empty a magazine behind the player's back.
-    if (numOfRewardedAmmo < 0) {
-        engine::Log::ErrorF("{}: RewardAnim: field \"numOfRewardedAmmo\" is {}; using 0",
-                            Owner().Path(), numOfRewardedAmmo);
-        numOfRewardedAmmo = 0;
-    }
+    RequireNonNegative(*this, kTypeName, "numOfRewardedAmmo", numOfRewardedAmmo, 0);
     Invoke("AddAmmoReward", kRewardDelaySeconds);
 }
 
