@@ -1,7 +1,5 @@
 #include "engine/anim/AnimationSystem.h"
 
-#include <algorithm>
-
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorControllerLoader.h"
 #include "engine/anim/ClipPlayer.h"
@@ -15,10 +13,8 @@ namespace {
 constexpr size_t kInitialCapacity = 64;
 }  // namespace
 
-AnimationSystem::AnimationSystem(World& world) : world_(world) {
-    animators_.reserve(kInitialCapacity);
-    players_.reserve(kInitialCapacity);
-}
+AnimationSystem::AnimationSystem(World& world)
+    : world_(world), animators_(kInitialCapacity), players_(kInitialCapacity) {}
 
 std::shared_ptr<const AnimatorController> AnimationSystem::Controller(std::string_view name,
                                                                       std::string_view user) {
@@ -44,57 +40,25 @@ std::shared_ptr<const AnimatorController> AnimationSystem::Controller(std::strin
 }
 
 void AnimationSystem::Add(Animator& animator) {
-    animators_.push_back(&animator);
+    animators_.Add(animator);
 }
 
 void AnimationSystem::Remove(Animator& animator) {
-    RemoveFrom(animators_, animator);
+    animators_.Remove(animator);
 }
 
 void AnimationSystem::Add(ClipPlayer& player) {
-    players_.push_back(&player);
+    players_.Add(player);
 }
 
 void AnimationSystem::Remove(ClipPlayer& player) {
-    RemoveFrom(players_, player);
-}
-
-template <class T>
-void AnimationSystem::RemoveFrom(std::vector<T*>& list, T& item) {
-    auto it = std::find(list.begin(), list.end(), &item);
-    if (it == list.end()) {
-        return;
-    }
-    if (stepping_) {
-        *it = nullptr;
-    } else {
-        list.erase(it);
-    }
-}
-
-template <class T>
-void AnimationSystem::Compact(std::vector<T*>& list) {
-    list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+    players_.Remove(player);
 }
 
 void AnimationSystem::OnAnimate(float deltaSeconds) {
-    stepping_ = true;
     // Components enabled by an event during the step join from the next frame.
-    const size_t animatorCount = animators_.size();
-    for (size_t i = 0; i < animatorCount; ++i) {
-        if (Animator* a = animators_[i]) {
-            a->Advance(deltaSeconds);
-        }
-    }
-    const size_t playerCount = players_.size();
-    for (size_t i = 0; i < playerCount; ++i) {
-        if (ClipPlayer* p = players_[i]) {
-            p->Advance(deltaSeconds);
-        }
-    }
-    stepping_ = false;
-    Compact(animators_);
-    Compact(players_);
+    animators_.StepEach([deltaSeconds](Animator& a) { a.Advance(deltaSeconds); });
+    players_.StepEach([deltaSeconds](ClipPlayer& p) { p.Advance(deltaSeconds); });
 }
 
 }  // namespace engine

@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/app/Subsystem.h"
+#include "engine/core/SteppedList.h"
 
 namespace engine {
 
@@ -33,23 +33,15 @@ public:
     void Remove(Animator& animator);
     void Add(ClipPlayer& player);
     void Remove(ClipPlayer& player);
-    size_t AnimatorCount() const { return animators_.size(); }
+    size_t AnimatorCount() const { return animators_.Size(); }
 
     void OnAnimate(float deltaSeconds) override;
 
 private:
-    template <class T>
-    void RemoveFrom(std::vector<T*>& list, T& item);
-    template <class T>
-    static void Compact(std::vector<T*>& list);
-
     World& world_;
     std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> controllers_;
-    // Removal while stepping leaves a null that is compacted after the step, so the order of
-    // the others (and of their events) never changes.
-    std::vector<Animator*> animators_;
-    std::vector<ClipPlayer*> players_;
-    bool stepping_ = false;
+    SteppedList<Animator> animators_;
+    SteppedList<ClipPlayer> players_;
 };
 
 }  // namespace engine

@@ -10,26 +10,17 @@ namespace {
 constexpr size_t kInitialCapacity = 64;
 }  // namespace
 
-FxSystem::FxSystem() {
-    systems_.reserve(kInitialCapacity);
+FxSystem::FxSystem() : systems_(kInitialCapacity) {
     batches_.reserve(kInitialCapacity);
 }
 
 void FxSystem::Add(ParticleSystem& system) {
-    systems_.push_back(&system);
-    batches_.reserve(systems_.capacity());
+    systems_.Add(system);
+    batches_.reserve(systems_.Capacity());
 }
 
 void FxSystem::Remove(ParticleSystem& system) {
-    auto it = std::find(systems_.begin(), systems_.end(), &system);
-    if (it == systems_.end()) {
-        return;
-    }
-    if (stepping_) {
-        *it = nullptr;
-    } else {
-        systems_.erase(it);
-    }
+    systems_.Remove(system);
     // Its instances must not be drawn after it is gone.
     batches_.erase(std::remove_if(batches_.begin(), batches_.end(),
                                   [&](const ParticleBatch& b) {
@@ -39,15 +30,7 @@ void FxSystem::Remove(ParticleSystem& system) {
 }
 
 void FxSystem::OnAnimate(float deltaSeconds) {
-    stepping_ = true;
-    const size_t count = systems_.size();
-    for (size_t i = 0; i < count; ++i) {
-        if (ParticleSystem* s = systems_[i]) {
-            s->Simulate(deltaSeconds);
-        }
-    }
-    stepping_ = false;
-    systems_.erase(std::remove(systems_.begin(), systems_.end(), nullptr), systems_.end());
+    systems_.StepEach([deltaSeconds](ParticleSystem& s) { s.Simulate(deltaSeconds); });
     batches_.clear();
     liveParticles_ = 0;
     for (ParticleSystem* s : systems_) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/app/Subsystem.h"
+#include "engine/core/SteppedList.h"
 #include "engine/fx/ParticleDrawList.h"
 
 namespace engine {
@@ -29,11 +30,9 @@ public:
     void OnAnimate(float deltaSeconds) override;
 
 private:
-    // Removal while stepping leaves a null, compacted after the step.
-    std::vector<ParticleSystem*> systems_;
+    SteppedList<ParticleSystem> systems_;
     std::vector<ParticleBatch> batches_;
     size_t liveParticles_ = 0;
-    bool stepping_ = false;
 };
 
 }  // namespace engine
