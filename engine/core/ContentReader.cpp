@@ -19,7 +19,7 @@ namespace {
 std::string Shown(const Json& value) {
     std::string text = value.dump();
     if (text.size() > 40) {
-        text = text.substr(0, 37) + "...";
+        text.replace(37, std::string::npos, "...");
     }
     return text;
 }

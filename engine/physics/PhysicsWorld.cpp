@@ -493,11 +493,11 @@ void PhysicsWorld::CollectContacts() {
             if (point.getDistance() > kContactSlop) {
                 continue;
             }
-            if (!deepest) {
-                deepest = &point;
-            } else if (point.m_index0 != deepest->m_index0 || point.m_index1 != deepest->m_index1) {
+            const bool otherPart = deepest && (point.m_index0 != deepest->m_index0 ||
+                                               point.m_index1 != deepest->m_index1);
+            if (otherPart) {
                 AddContact(manifold, point);
-            } else if (point.getDistance() < deepest->getDistance()) {
+            } else if (!deepest || point.getDistance() < deepest->getDistance()) {
                 deepest = &point;
             }
         }

@@ -23,7 +23,6 @@ const char* FieldKindName(FieldKind kind) {
         case FieldKind::Enum:
             return "integer";
         case FieldKind::ObjectRef:
-            return "object path or null";
         case FieldKind::ComponentRef:
             return "object path or null";
         case FieldKind::Template:

@@ -28,7 +28,6 @@ int LevelInfo::CountActiveBottles() const {
 }
 
 void LevelInfo::OnStart() {
-    Constants::totalTargets = 0;
     Constants::targetHitCounter = 0;
     Constants::totalTargets = CountActiveBottles();
     Constants::totalBulletsInLevel = BulletsInLevel;

@@ -7,26 +7,23 @@
 
 namespace game {
 
-inline int SaturatingAdd(int a, int b) {
-    const int64_t sum = static_cast<int64_t>(a) + b;
-    if (sum > std::numeric_limits<int>::max()) {
+/// The int nearest to `wide`: the int range's end when it lies outside.
+inline int ClampToInt(int64_t wide) {
+    if (wide > std::numeric_limits<int>::max()) {
         return std::numeric_limits<int>::max();
     }
-    if (sum < std::numeric_limits<int>::min()) {
+    if (wide < std::numeric_limits<int>::min()) {
         return std::numeric_limits<int>::min();
     }
-    return static_cast<int>(sum);
+    return static_cast<int>(wide);
+}
+
+inline int SaturatingAdd(int a, int b) {
+    return ClampToInt(static_cast<int64_t>(a) + b);
 }
 
 inline int SaturatingMultiply(int a, int b) {
-    const int64_t product = static_cast<int64_t>(a) * b;
-    if (product > std::numeric_limits<int>::max()) {
-        return std::numeric_limits<int>::max();
-    }
-    if (product < std::numeric_limits<int>::min()) {
-        return std::numeric_limits<int>::min();
-    }
-    return static_cast<int>(product);
+    return ClampToInt(static_cast<int64_t>(a) * b);
 }
 
 }  // namespace game
