@@ -7,15 +7,7 @@
 
 namespace engine {
 
-FrameLoop::FrameLoop(World& world, Clock& clock) : world_(world), clock_(clock) {
-    world_.SetService<FrameTimings>(&timings_);
-}
-
-FrameLoop::~FrameLoop() {
-    if (world_.Service<FrameTimings>() == &timings_) {
-        world_.SetService<FrameTimings>(nullptr);
-    }
-}
+FrameLoop::FrameLoop(World& world, Clock& clock) : world_(world), clock_(clock) {}
 
 void FrameLoop::RunFrame() {
     using SteadyClock = std::chrono::steady_clock;
@@ -23,12 +15,13 @@ void FrameLoop::RunFrame() {
     const int steps = time.BeginFrame(clock_.NextFrameDelta());
     const auto& systems = world_.Systems();
     SteadyClock::time_point last = SteadyClock::now();
+    FrameTimings& timings = world_.FrameTimings();
     const auto endOf = [&](FrameTimings::Phase phase) {
         const SteadyClock::time_point now = SteadyClock::now();
-        timings_.millis[phase] = std::chrono::duration<double, std::milli>(now - last).count();
+        timings.millis[phase] = std::chrono::duration<double, std::milli>(now - last).count();
         last = now;
     };
-    timings_.physicsSteps = steps;
+    timings.physicsSteps = steps;
 
     for (const auto& system : systems) {
         system->OnFrameBegin();

@@ -18,12 +18,9 @@
 // Shutdown (every way out): OnApplicationQuit for all live components, then every object is
 // destroyed with its hooks, then the subsystems' OnShutdown (the final settings flush).
 //
-// The loop times each stretch of a frame and publishes the last frame's figures as the
-// FrameTimings service while it lives.
+// The loop times each stretch of a frame into the world's FrameTimings.
 
 #include <cstdint>
-
-#include "engine/app/FrameTimings.h"
 
 namespace engine {
 
@@ -33,7 +30,6 @@ class World;
 class FrameLoop {
 public:
     FrameLoop(World& world, Clock& clock);
-    ~FrameLoop();
     FrameLoop(const FrameLoop&) = delete;
     FrameLoop& operator=(const FrameLoop&) = delete;
 
@@ -44,14 +40,11 @@ public:
     int64_t Run(int64_t maxFrames = -1);
     /// Quit hooks, destruction of everything, subsystem shutdown. Runs once.
     void Shutdown();
-    /// The last frame's stretches.
-    const FrameTimings& Timings() const { return timings_; }
 
 private:
     World& world_;
     Clock& clock_;
     bool shutDown_ = false;
-    FrameTimings timings_;
 };
 
 }  // namespace engine

@@ -11,7 +11,6 @@
 #include <memory>
 #include <numeric>
 
-#include "engine/app/FrameTimings.h"
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/render/GlRenderer.h"
@@ -406,20 +405,19 @@ void Inspector::DrawTimings() {
                      "last 120 frames", 0.0f,
                      std::max(std::min(history_.Max(), 4.0f * history_.Average()), 1000.0f / 30.0f),
                      ImVec2(ImGui::GetContentRegionAvail().x, 56.0f));
-    if (const FrameTimings* timings = world_.Service<FrameTimings>()) {
-        const double total = std::accumulate(timings->millis.begin(), timings->millis.end(), 0.0);
-        if (ImGui::BeginTable("phases", 4, ImGuiTableFlags_SizingStretchSame)) {
-            for (int i = 0; i < FrameTimings::kPhaseCount; ++i) {
-                ImGui::TableNextColumn();
-                ImGui::TextUnformatted(FrameTimings::kPhaseNames[i]);
-                ImGui::TableNextColumn();
-                ImGui::Text("%.2f ms", timings->millis[i]);
-            }
-            ImGui::EndTable();
+    const FrameTimings& timings = world_.FrameTimings();
+    const double total = std::accumulate(timings.millis.begin(), timings.millis.end(), 0.0);
+    if (ImGui::BeginTable("phases", 4, ImGuiTableFlags_SizingStretchSame)) {
+        for (int i = 0; i < FrameTimings::kPhaseCount; ++i) {
+            ImGui::TableNextColumn();
+            ImGui::TextUnformatted(FrameTimings::kPhaseNames[i]);
+            ImGui::TableNextColumn();
+            ImGui::Text("%.2f ms", timings.millis[i]);
         }
-        ImGui::Text("loop %.2f ms, %d physics step%s", total, timings->physicsSteps,
-                    timings->physicsSteps == 1 ? "" : "s");
+        ImGui::EndTable();
     }
+    ImGui::Text("loop %.2f ms, %d physics step%s", total, timings.physicsSteps,
+                timings.physicsSteps == 1 ? "" : "s");
     ImGui::Separator();
     const RenderStats& stats = desktop_.Renderer().Stats();
     ImGui::Text("draw calls %d (shadow %d, UI %d)   inspector %d", stats.drawCalls,

@@ -22,6 +22,7 @@
 #include "engine/scene/TemplateRef.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/scene/Value.h"
+#include "engine/time/FrameTimings.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -104,6 +105,9 @@ public:
     // ---- services ----
     engine::Time& Time() { return time_; }
     const engine::Time& Time() const { return time_; }
+    /// How long the stretches of the last frame took; filled in by the frame loop.
+    engine::FrameTimings& FrameTimings() { return frameTimings_; }
+    const engine::FrameTimings& FrameTimings() const { return frameTimings_; }
     Random& Rng() { return random_; }
     MainThreadQueue& MainThread() { return mainThread_; }
     const TypeRegistry& Types() const { return types_; }
@@ -175,6 +179,7 @@ private:
 
     const TypeRegistry& types_;
     engine::Time time_;
+    engine::FrameTimings frameTimings_;
     Random random_;
     MainThreadQueue mainThread_;
     RoutineScheduler scheduler_;

@@ -1,6 +1,6 @@
 #pragma once
-// How long each stretch of the last frame took on the steady clock. Kept by the FrameLoop,
-// which publishes it as a world service while it lives (the inspector shows it).
+// How long each stretch of the last frame took on the steady clock. The world owns it, the
+// frame loop fills it in every frame and the inspector shows it.
 
 #include <array>
 
