@@ -77,7 +77,7 @@ public:
     }
     ~ProjectileWorld() {
         loop_->Shutdown();
-        loop_.reset();  // the loop takes its service off the world as it goes
+        loop_.reset();  // the loop holds the world: it goes first
         world_.reset();
         store_.reset();
         std::filesystem::remove_all(dir_);
