@@ -37,20 +37,20 @@ class Placed:
     """One piece of furniture in a level, as (kind, x, z, y=0, yaw=0), or as (kind, ("on",
     index, surface, along, toward)) on the surface of a piece placed before it."""
 
-    def __init__(self, spec, placed):
-        self.kind = spec[0]
+    def __init__(self, entry, placed):
+        self.kind = entry[0]
         if self.kind not in FURNITURE:
             raise ValueError(f"unknown furniture {self.kind}")
-        if isinstance(spec[1], tuple):
-            _, index, surface, along, toward = spec[1]
+        if isinstance(entry[1], tuple):
+            _, index, surface, along, toward = entry[1]
             base = placed[index]
             top, _, z = FURNITURE[base.kind].surfaces[surface]
             self.x, self.y, self.z = base.point(along, top, z + toward)
             self.yaw = base.yaw
             return
-        self.x, self.z = spec[1], spec[2]
-        self.y = spec[3] if len(spec) > 3 else 0.0
-        self.yaw = spec[4] if len(spec) > 4 else 0.0
+        self.x, self.z = entry[1], entry[2]
+        self.y = entry[3] if len(entry) > 3 else 0.0
+        self.yaw = entry[4] if len(entry) > 4 else 0.0
 
     def point(self, local_x, local_y, local_z):
         dx, dz = _yawed(local_x, local_z, self.yaw)
@@ -89,8 +89,8 @@ def _group(name, entries):
 
 def level_file(level):
     furniture = []
-    for spec in level.get("furniture", []):
-        furniture.append(Placed(spec, furniture))
+    for entry in level.get("furniture", []):
+        furniture.append(Placed(entry, furniture))
     px, pz, pyaw = (list(level.get("player", (0, 6, 0))) + [0])[:3]
     player = {"name": "PlayerPosition", "position": [px, 1.6, pz]}
     if pyaw:
