@@ -1,5 +1,7 @@
 #include "engine/audio/ClipLibrary.h"
 
+#include <algorithm>
+
 #include "engine/audio/SoundSynth.h"
 
 namespace engine {
@@ -15,6 +17,10 @@ ClipLibrary::ClipLibrary(std::vector<SoundRecipe> recipes, float backgroundSecon
         }
     }
     if (!longRecipes.empty()) {
+        // Short effects first: a shot in the first seconds needs its clip long before music.
+        std::stable_sort(
+            longRecipes.begin(), longRecipes.end(),
+            [](const SoundRecipe& a, const SoundRecipe& b) { return a.duration < b.duration; });
         worker_ = std::thread([this, work = std::move(longRecipes)]() mutable {
             RenderInBackground(std::move(work));
         });
