@@ -190,10 +190,12 @@ bool GlRenderer::Init(const GlRendererDesc& desc, std::string* error) {
 }
 
 GlRenderer::~GlRenderer() {
-    for (auto& [id, mesh] : meshes_) {
-        glDeleteVertexArrays(1, &mesh.vao);
-        glDeleteBuffers(1, &mesh.vertexBuffer);
-        glDeleteBuffers(1, &mesh.indexBuffer);
+    for (auto* meshes : {&meshes_, &twoSidedMeshes_}) {
+        for (auto& [id, mesh] : *meshes) {
+            glDeleteVertexArrays(1, &mesh.vao);
+            glDeleteBuffers(1, &mesh.vertexBuffer);
+            glDeleteBuffers(1, &mesh.indexBuffer);
+        }
     }
     for (auto& [name, texture] : materialTextures_) {
         glDeleteTextures(1, &texture);
@@ -217,22 +219,52 @@ GlRenderer::~GlRenderer() {
 
 GlRenderer::GpuMesh& GlRenderer::MeshFor(const Mesh& mesh) {
     auto [it, added] = meshes_.try_emplace(mesh.Id());
-    GpuMesh& gpu = it->second;
-    if (!added) {
-        return gpu;
+    if (added) {
+        Upload(it->second, mesh.Vertices(), mesh.Indices());
     }
+    return it->second;
+}
+
+// Glass in one draw per batch: a copy of every triangle turned inside out (reversed winding,
+// normals reversed) comes before the triangles themselves, so with back faces culled each
+// bottle's far walls are drawn, then its near ones, bottle after bottle back to front.
+GlRenderer::GpuMesh& GlRenderer::TwoSidedMeshFor(const Mesh& mesh) {
+    auto [it, added] = twoSidedMeshes_.try_emplace(mesh.Id());
+    if (!added) {
+        return it->second;
+    }
+    const std::vector<MeshVertex>& vertices = mesh.Vertices();
+    const std::vector<uint32_t>& indices = mesh.Indices();
+    std::vector<MeshVertex> both(vertices);
+    both.reserve(vertices.size() * 2);
+    for (const MeshVertex& v : vertices) {
+        both.push_back({v.position, -v.normal});
+    }
+    const auto inside = static_cast<uint32_t>(vertices.size());
+    std::vector<uint32_t> order;
+    order.reserve(indices.size() * 2);
+    for (size_t t = 0; t + 2 < indices.size(); t += 3) {
+        order.insert(order.end(),
+                     {indices[t] + inside, indices[t + 2] + inside, indices[t + 1] + inside});
+    }
+    order.insert(order.end(), indices.begin(), indices.end());
+    Upload(it->second, both, order);
+    return it->second;
+}
+
+void GlRenderer::Upload(GpuMesh& gpu, const std::vector<MeshVertex>& vertices,
+                        const std::vector<uint32_t>& indices) {
     glGenVertexArrays(1, &gpu.vao);
     glGenBuffers(1, &gpu.vertexBuffer);
     glGenBuffers(1, &gpu.indexBuffer);
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(mesh.Vertices().size() * sizeof(MeshVertex)),
-                 mesh.Vertices().data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
+                 vertices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(mesh.Indices().size() * sizeof(uint32_t)),
-                 mesh.Indices().data(), GL_STATIC_DRAW);
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
     constexpr GLsizei kStride = sizeof(MeshVertex);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride,
@@ -243,8 +275,7 @@ GlRenderer::GpuMesh& GlRenderer::MeshFor(const Mesh& mesh) {
         glEnableVertexAttribArray(kInstanceLocation + column);
         glVertexAttribDivisor(kInstanceLocation + column, 1);
     }
-    gpu.indexCount = static_cast<GLsizei>(mesh.Indices().size());
-    return gpu;
+    gpu.indexCount = static_cast<GLsizei>(indices.size());
 }
 
 GLuint GlRenderer::MaterialTexture(const std::string& name) {
@@ -331,7 +362,8 @@ void GlRenderer::DrawBatches(const std::vector<RenderQueue::Batch>& batches,
                              const RenderFrame& frame, BatchPass pass) {
     MaterialId bound = ~0u;
     for (const RenderQueue::Batch& batch : batches) {
-        GpuMesh& mesh = MeshFor(*batch.mesh);
+        GpuMesh& mesh =
+            pass == BatchPass::Glass ? TwoSidedMeshFor(*batch.mesh) : MeshFor(*batch.mesh);
         glBindVertexArray(mesh.vao);
         BindInstances(batch.firstInstance);
         if (pass != BatchPass::Shadow && batch.material != bound) {
@@ -346,17 +378,10 @@ void GlRenderer::DrawBatches(const std::vector<RenderQueue::Batch>& batches,
             bound = batch.material;
         }
         const auto count = static_cast<GLsizei>(batch.instanceCount);
-        if (pass == BatchPass::Glass) {
-            // Far walls first, then near ones, so a bottle shows its back through its front.
-            glCullFace(GL_FRONT);
-            glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, count);
-            glCullFace(GL_BACK);
-            ++drawCalls_;
-        }
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, count);
         ++drawCalls_;
         if (pass != BatchPass::Shadow) {
-            stats_.triangles += int64_t(mesh.indexCount / 3) * batch.instanceCount;
+            stats_.triangles += int64_t(batch.mesh->TriangleCount()) * batch.instanceCount;
             stats_.instances += static_cast<int>(batch.instanceCount);
         }
     }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/render/GlApi.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShadowFit.h"
@@ -70,6 +71,10 @@ private:
     bool Init(const GlRendererDesc& desc, std::string* error);
 
     GpuMesh& MeshFor(const Mesh& mesh);
+    /// The mesh with an inside-out copy of its triangles drawn first, for glass.
+    GpuMesh& TwoSidedMeshFor(const Mesh& mesh);
+    static void Upload(GpuMesh& gpu, const std::vector<MeshVertex>& vertices,
+                       const std::vector<uint32_t>& indices);
     GLuint MaterialTexture(const std::string& name);
     GLuint UiTexture(const UiDrawList& list, UiTextureId id);
     void UploadInstances(const std::vector<Mat4>& instances);
@@ -114,6 +119,7 @@ private:
     size_t uiIndexQuads_ = 0;
 
     std::unordered_map<uint32_t, GpuMesh> meshes_;
+    std::unordered_map<uint32_t, GpuMesh> twoSidedMeshes_;
     std::unordered_map<std::string, GLuint> materialTextures_;
     TextureBakery bakery_;  // starts with the renderer: textures are made before they are needed
     const UiDrawList* uiList_ = nullptr;

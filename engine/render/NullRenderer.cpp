@@ -19,11 +19,9 @@ void NullRenderer::Render(const RenderFrame& frame) {
     }
     for (const RenderFrame::View& view : frame.views) {
         queue_.BuildView(frame, view);
-        // The GL renderer draws each glass batch twice: its far walls, then its near ones.
-        for (const auto& [batches, drawsEach] :
-             {std::pair{&queue_.Opaque(), 1}, std::pair{&queue_.Transparent(), 2}}) {
+        for (const auto* batches : {&queue_.Opaque(), &queue_.Transparent()}) {
             for (const RenderQueue::Batch& b : *batches) {
-                stats_.drawCalls += drawsEach;
+                ++stats_.drawCalls;
                 stats_.instances += static_cast<int>(b.instanceCount);
                 stats_.triangles += static_cast<int64_t>(b.mesh->TriangleCount()) * b.instanceCount;
             }

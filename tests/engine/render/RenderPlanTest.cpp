@@ -85,7 +85,7 @@ TEST_F(RenderPlanTest, GlassIsDrawnBackToFrontAndNeighboursMerge) {
     }
     NullRenderer renderer;
     renderer.Render(frame);
-    EXPECT_EQ(renderer.Stats().drawCalls, 1 + 2 * 2);  // glass: far walls, then near walls
+    EXPECT_EQ(renderer.Stats().drawCalls, 1 + 2);
 }
 
 TEST_F(RenderPlanTest, GlassInFrontOfOtherGlassIsNeverDrawnBeforeIt) {
