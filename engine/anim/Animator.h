@@ -78,9 +78,9 @@ private:
         float pendingTime = 0.0f;
     };
 
-    void PlayOperation(std::string state) { Play(state); }
-    void SetTriggerOperation(std::string name) { SetTrigger(name); }
-    void ResetTriggerOperation(std::string name) { ResetTrigger(name); }
+    void PlayOperation(const std::string& state) { Play(state); }
+    void SetTriggerOperation(const std::string& name) { SetTrigger(name); }
+    void ResetTriggerOperation(const std::string& name) { ResetTrigger(name); }
 
     enum class Problem { NoParameter, WrongType, NoLayer, NoState };
 

@@ -45,7 +45,7 @@ public:
     void OnDisable() override;
 
 private:
-    void PlayClipOperation(std::string name) { PlayClip(name); }
+    void PlayClipOperation(const std::string& name) { PlayClip(name); }
 
     std::shared_ptr<const AnimatorController> clips_;
     AnimationChannels channels_;

@@ -141,7 +141,8 @@ public:
             op.param = ParamKind::None;
             op.call = [fn](Component& c, const Value&) { (static_cast<T&>(c).*fn)(); };
         } else {
-            using P = std::tuple_element_t<0, std::tuple<Args...>>;
+            // An operation may take its parameter by value or by const reference.
+            using P = std::remove_cvref_t<std::tuple_element_t<0, std::tuple<Args...>>>;
             static_assert(detail::ParamTraits<P>::kSupported, "unsupported operation parameter");
             using Stored = typename detail::ParamTraits<P>::StoredType;
             op.param = detail::ParamTraits<P>::kKind;

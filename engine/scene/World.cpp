@@ -8,7 +8,7 @@
 
 namespace engine {
 
-World::World(const TypeRegistry& types, WorldDesc desc)
+World::World(const TypeRegistry& types, const WorldDesc& desc)
     : types_(types),
       random_(desc.seed),
       scheduler_(time_),

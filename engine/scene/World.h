@@ -36,7 +36,7 @@ enum class SendMessageOptions { RequireReceiver, DontRequireReceiver };
 
 class World {
 public:
-    World(const TypeRegistry& types, WorldDesc desc);
+    World(const TypeRegistry& types, const WorldDesc& desc);
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;

@@ -79,8 +79,9 @@ void ReviewCard::Build() {
          "Rate it on the store: it helps a lot.", 32.0f, kMutedInk);
     constexpr float kStarSpacing = 96.0f;
     for (int i = 0; i < 5; ++i) {
-        engine::GameObject& star = Widget(world_, card, "Star", {0.5f, 0.0f},
-                                          {(i - 2) * kStarSpacing, 270.0f}, {80.0f, 80.0f});
+        engine::GameObject& star =
+            Widget(world_, card, "Star", {0.5f, 0.0f},
+                   {static_cast<float>(i - 2) * kStarSpacing, 270.0f}, {80.0f, 80.0f});
         auto& image = star.AddComponent<engine::UiImage>();
         image.SetSprite("star");
         image.SetColor(kGold);
