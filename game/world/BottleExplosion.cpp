@@ -42,12 +42,12 @@ void BottleExplosion::Reflect(engine::TypeBuilder<BottleExplosion>& t) {
 }
 
 void BottleExplosion::OnStart() {
-    mR_.Reset(GetComponent<engine::MeshRenderer>());
+    renderer_.Reset(GetComponent<engine::MeshRenderer>());
     CheckData();
     if (!BottleMaterials.empty()) {
         const int count = static_cast<int>(BottleMaterials.size());
         const std::string& look = BottleMaterials[World().Rng().Range(0, count)];
-        if (engine::MeshRenderer* renderer = mR_.Get()) {
+        if (engine::MeshRenderer* renderer = renderer_.Get()) {
             renderer->SetMaterial(look);
         }
         // The pieces show the same glass once they fly.
@@ -73,7 +73,7 @@ void BottleExplosion::CheckData() {
         note("no collider on the bottle");
     }
     if (bottleExplosion.IsSet()) {
-        if (!mR_) {
+        if (!renderer_) {
             note("no MeshRenderer on the bottle");
         }
     } else {
@@ -198,7 +198,7 @@ void BottleExplosion::DisableOwnColliders() {
 void BottleExplosion::BreakIntoEffect(engine::Vec3 point) {
     World().Instantiate(bottleExplosion, point + engine::Vec3(0.0f, kEffectLift, 0.0f),
                         engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
-    if (engine::MeshRenderer* renderer = mR_.Get()) {
+    if (engine::MeshRenderer* renderer = renderer_.Get()) {
         renderer->SetEnabled(false);
     }
     DisableOwnColliders();
@@ -208,7 +208,7 @@ void BottleExplosion::BreakIntoEffect(engine::Vec3 point) {
 void BottleExplosion::BreakIntoPieces(engine::Vec3 point) {
     DisableOwnColliders();
     // The whole bottle's look, if it has one, gives way to its pieces.
-    if (engine::MeshRenderer* renderer = mR_.Get()) {
+    if (engine::MeshRenderer* renderer = renderer_.Get()) {
         renderer->SetEnabled(false);
     }
     // The pieces leave the bottle so that they fly on after it is gone, and each removes

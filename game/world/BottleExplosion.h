@@ -83,7 +83,7 @@ private:
     /// The bottle's own colliders stop taking part.
     void DisableOwnColliders();
 
-    engine::WeakRef<engine::MeshRenderer> mR_;
+    engine::WeakRef<engine::MeshRenderer> renderer_;
     bool broken_ = false;
 };
 

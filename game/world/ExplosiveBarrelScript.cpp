@@ -45,10 +45,12 @@ void ExplosiveBarrelScript::OnStart() {
 }
 
 void ExplosiveBarrelScript::OnFrame() {
-    randomTime_ = World().Rng().Range(minTime, maxTime);
+    // Drawn every frame, not only when the barrel goes off, so the world's random sequence
+    // (and with it a replay) does not depend on when a barrel is hit.
+    const float delaySeconds = World().Rng().Range(minTime, maxTime);
     if (explode && !routineStarted_) {
         routineStarted_ = true;
-        StartRoutine(Explosion(randomTime_));
+        StartRoutine(Explosion(delaySeconds));
     }
 }
 

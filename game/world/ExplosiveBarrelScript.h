@@ -52,7 +52,6 @@ private:
     void PlaceGroundExplosion(const engine::GameObject* wreck);
 
     bool routineStarted_ = false;
-    float randomTime_ = 0.0f;
 };
 
 }  // namespace game
