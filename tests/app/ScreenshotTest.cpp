@@ -248,6 +248,9 @@ TEST_F(ScreenshotTest, EachMomentIsDrawnWithWhatItShows) {
         return RunBinary("shatter-bot", "--level 0 --record " + botPlay);
     });
     const json noPlay = json::object();
+    // Declared before the runs that read it: a failed assertion leaves while they still run,
+    // and their futures wait for them as they go.
+    json play;
     std::vector<std::future<ProcessResult>> runs(Moments().size());
     for (size_t i = 0; i < Moments().size(); ++i) {
         if (!Moments()[i].fromBotPlay) {
@@ -257,7 +260,7 @@ TEST_F(ScreenshotTest, EachMomentIsDrawnWithWhatItShows) {
     }
     const ProcessResult botRun = bot.get();
     ASSERT_EQ(botRun.exitCode, 0) << botRun.output;
-    const json play = json::parse(std::ifstream(botPlay));
+    play = json::parse(std::ifstream(botPlay));
     for (size_t i = 0; i < Moments().size(); ++i) {
         if (Moments()[i].fromBotPlay) {
             runs[i] =
