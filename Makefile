@@ -61,7 +61,7 @@ format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i
 
 tidy: build
-	@git ls-files 'engine/*.cpp' 'game/*.cpp' 'platform/*.cpp' 'app/*.cpp' | xargs clang-tidy -p build/release --quiet
+	@git ls-files 'engine/*.cpp' 'game/*.cpp' 'platform/*.cpp' 'app/*.cpp' | xargs clang-tidy -p build/release --quiet --extra-arg=-Wno-unknown-warning-option
 
 clean:
 	rm -rf build

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/app/FrameLoop.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/input/InputSystem.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
@@ -45,6 +46,9 @@ public:
         world_ = std::make_unique<engine::World>(types_, engine::WorldDesc{SHATTER_ASSETS_DIR, 7});
         world_->SetService(store_.get());
         InstallGameSystems(*world_, {.headless = true});
+        // Long clips render on a worker and a sound asked for before its clip is ready starts
+        // when it is: waiting here keeps what a test hears the same on a busy machine.
+        world_->Service<engine::AudioEngine>()->Clips().WaitUntilReady();
         world_->AddSystem(std::make_unique<engine::SettingsStoreSystem>(*store_));
         loop_ = std::make_unique<engine::FrameLoop>(*world_, clock_);
     }
