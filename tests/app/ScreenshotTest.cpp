@@ -31,14 +31,6 @@ constexpr int kWidth = 1280;  // the window's default size
 constexpr int kHeight = 720;
 constexpr float kScale = kWidth / 1920.0f;  // reference canvas to window pixels
 constexpr int kNear = 3;                    // window pixels around a probe
-// A windowed run's GL driver is unloaded before the leak checker looks, so what the driver
-// keeps for the life of the process cannot be told from our leaks by library there; the same
-// code's leaks are checked by the headless runs and the in-process GL tests.
-#if defined(__SANITIZE_ADDRESS__)
-const std::string kWindowedEnv = "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\"";
-#else
-const std::string kWindowedEnv;
-#endif
 
 /// A place on the screen (reference pixels, 1920 × 1080) and the colour drawn there or within
 /// a few pixels of it (thin lines, edges that move by a pixel with the driver).
@@ -236,10 +228,9 @@ TEST_F(ScreenshotTest, EachMomentIsDrawnWithWhatItShows) {
         const std::string input = (root / (std::string(moment.name) + ".input.json")).string();
         std::ofstream(input) << json{{"actions", moment.script(play, &frames)}}.dump();
         const std::string png = (out / (std::string(moment.name) + ".png")).string();
-        return RunBinary("shatter",
-                         "--scene Game --sim " + sim + " --input " + input + " --frames " +
-                             std::to_string(frames) + " --screenshot " + png + " " + dirs,
-                         kWindowedEnv);
+        return RunBinary("shatter", "--scene Game --sim " + sim + " --input " + input +
+                                        " --frames " + std::to_string(frames) + " --screenshot " +
+                                        png + " " + dirs);
     };
     // The bot's play of the first level gives the aim for the shots that break its bottles;
     // the other moments need none and start at once.

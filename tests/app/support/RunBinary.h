@@ -15,11 +15,8 @@ struct ProcessResult {
     std::string output;  // stdout and stderr together
 };
 
-/// env: shell variable assignments put before the command ("A=1 B=2"), or empty.
-inline ProcessResult RunBinary(const std::string& binary, const std::string& args,
-                               const std::string& env = "") {
-    const std::string command =
-        env + " " + std::string(SHATTER_BIN_DIR) + "/" + binary + " " + args + " 2>&1";
+inline ProcessResult RunBinary(const std::string& binary, const std::string& args) {
+    const std::string command = std::string(SHATTER_BIN_DIR) + "/" + binary + " " + args + " 2>&1";
     ProcessResult run{-1, {}};
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) {
