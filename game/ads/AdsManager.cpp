@@ -373,6 +373,7 @@ std::chrono::system_clock::time_point AdsManager::UtcNow() const {
 
 void AdsManager::ShowBanner() {
     DebugLog("ShowBanner At Adsmanager");
+    bannersHidden_ = false;
     if (EnableAdmob_Banner) {
         ShowAdmob_Banner();
     } else if (EnableOrvan_Banner) {
@@ -433,6 +434,7 @@ void AdsManager::HideBanner() {
     Show_OrvanBanner(false);
     AdmobBannerLoaded = false;
     OrvanBannerLoaded = false;
+    bannersHidden_ = true;
 }
 
 void AdsManager::ShowAdmob_MediumRectBanner() {
@@ -521,7 +523,9 @@ void AdsManager::RequestBanner_Admob() {
         events->RegisterAdmobBannerEvent();
     }
     admob_BannerView->LoadAd(request);
-    admob_BannerView->Show();
+    if (!bannersHidden_) {
+        admob_BannerView->Show();
+    }
 }
 
 void AdsManager::Request_MediumRectBanner_Admob() {

@@ -213,6 +213,9 @@ private:
     bool createdOnDemand_ = false;
     bool appOpenLoading_ = false;    // an app-open load is in flight
     bool sceneMoveStarted_ = false;  // the one move off the splash of this launch
+    // HideBanner came last (a level is being played): a banner requested since, such as the
+    // second start of the networks after a late consent answer, stays hidden until ShowBanner.
+    bool bannersHidden_ = false;
     std::function<std::chrono::system_clock::time_point()> utcNow_;
 };
 

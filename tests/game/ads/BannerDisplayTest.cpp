@@ -96,6 +96,25 @@ TEST(BannerDisplay, HideBannerHidesBothKeepsThemAndLeavesTheMediumRectangle) {
     EXPECT_EQ(ads.admob_BannerView, banner);
 }
 
+TEST(BannerDisplay, ABannerRequestedAfterHideBannerStaysHiddenUntilShowBanner) {
+    // A late consent answer starts the networks again while a level is played; the banner it
+    // requests must not come up over the level.
+    test::AdsTestWorld w;
+    AdsManager& ads = w.LoadManagerScene(R"("TestAdsEnable": true)");
+    ads.Initialize_AllBanner_Ads();
+    w.RunSeconds(0.5);
+    ASSERT_TRUE(ads.admob_BannerView->IsVisible());
+
+    ads.HideBanner();
+    ads.Initialize_AllBanner_Ads();
+    w.RunSeconds(0.5);
+    ASSERT_TRUE(ads.AdmobBannerLoaded);
+    EXPECT_FALSE(ads.admob_BannerView->IsVisible());
+
+    ads.ShowBanner();
+    EXPECT_TRUE(ads.admob_BannerView->IsVisible());
+}
+
 TEST(BannerDisplay, MediumRectangleNeedsItsSwitchAndLogsItsOwnSpacing) {
     test::AdsTestWorld w;
     AdsManager& ads = w.LoadManagerScene(R"("TestAdsEnable": true, "debugLogEnable": true)");
