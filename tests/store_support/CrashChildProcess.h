@@ -2,28 +2,20 @@
 // The settings crash test's handle on one StoreCrashChild process: starts it with its reports
 // piped back, collects them while waiting, and kills it. Owned by the test, one per kill.
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <vector>
 
-extern char** environ;
+#include "tests/support/PipedChild.h"
 
 namespace engine::test {
 
 class CrashChildProcess {
 public:
-    using Clock = std::chrono::steady_clock;
+    using Clock = shatter::test::PipedChild::Clock;
     static constexpr std::uint64_t kStarted = 1;
     static constexpr std::uint64_t kDurable = 2;
 
@@ -35,89 +27,31 @@ public:
     };
 
     /// Starts `program` on the settings `file`, its frames numbered from `firstValue`.
-    CrashChildProcess(const std::string& program, const std::filesystem::path& file,
-                      int firstValue) {
-        int fds[2];
-        if (::pipe2(fds, O_CLOEXEC) != 0) {
-            spawnError_ = errno;
-            return;
-        }
-        readEnd_ = fds[0];
-        const std::string fileArg = file.string();
-        const std::string valueArg = std::to_string(firstValue);
-        char* const argv[] = {const_cast<char*>(program.c_str()),
-                              const_cast<char*>(fileArg.c_str()),
-                              const_cast<char*>(valueArg.c_str()), nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-        spawnError_ = ::posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, environ);
-        if (spawnError_ != 0) {
-            pid_ = -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(fds[1]);
-    }
-    ~CrashChildProcess() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-        if (readEnd_ >= 0) {
-            ::close(readEnd_);
-        }
-    }
-    CrashChildProcess(const CrashChildProcess&) = delete;
-    CrashChildProcess& operator=(const CrashChildProcess&) = delete;
+    CrashChildProcess(const std::string& program, const std::filesystem::path& file, int firstValue)
+        : child_({program, file.string(), std::to_string(firstValue)}, STDOUT_FILENO,
+                 [this](std::string& unread) { TakeReports(unread); }) {}
 
-    bool Running() const { return pid_ > 0; }
+    bool Running() const { return child_.Running(); }
     /// Why the child did not start (an errno value), 0 when it did.
-    int SpawnError() const { return spawnError_; }
+    int SpawnError() const { return child_.SpawnError(); }
     const Reports& Seen() const { return reports_; }
 
     /// Collects reports until `until` or until `done()` holds. False if the child closed its
     /// end first (it died on its own).
     template <class Done>
     bool ReadUntil(Clock::time_point until, Done done) {
-        for (;;) {
-            const auto left =
-                std::chrono::duration_cast<std::chrono::nanoseconds>(until - Clock::now());
-            if (left.count() <= 0 || done()) {
-                return true;
-            }
-            pollfd p{readEnd_, POLLIN, 0};
-            const timespec wait{static_cast<time_t>(left.count() / 1'000'000'000),
-                                static_cast<long>(left.count() % 1'000'000'000)};
-            if (::ppoll(&p, 1, &wait, nullptr) > 0 && !ReadSome()) {
-                return false;
-            }
-        }
+        return child_.ReadUntil(until, done);
     }
-
     /// SIGKILL, then reads every report written before death. Returns the wait status.
-    int KillAndDrain() {
-        ::kill(pid_, SIGKILL);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        pid_ = -1;
-        while (ReadSome()) {
-        }
-        return status;
-    }
+    int KillAndDrain() { return child_.KillAndDrain(); }
 
 private:
-    // False at end of file or on an error other than an interruption.
-    bool ReadSome() {
-        std::uint8_t buffer[4096];
-        const ssize_t n = ::read(readEnd_, buffer, sizeof buffer);
-        if (n <= 0) {
-            return n < 0 && errno == EINTR;
-        }
-        partial_.insert(partial_.end(), buffer, buffer + n);
+    // Each report is two 64-bit words: its kind and a frame value.
+    void TakeReports(std::string& unread) {
         std::size_t used = 0;
-        for (; partial_.size() - used >= 16; used += 16) {
+        for (; unread.size() - used >= 16; used += 16) {
             std::uint64_t record[2];
-            std::memcpy(record, partial_.data() + used, sizeof record);
+            std::memcpy(record, unread.data() + used, sizeof record);
             const int value = static_cast<int>(record[1]);
             if (record[0] == kStarted) {
                 reports_.firstStarted = reports_.firstStarted == 0 ? value : reports_.firstStarted;
@@ -126,15 +60,11 @@ private:
                 reports_.lastDurable = value;
             }
         }
-        partial_.erase(partial_.begin(), partial_.begin() + static_cast<std::ptrdiff_t>(used));
-        return true;
+        unread.erase(0, used);
     }
 
-    pid_t pid_ = -1;
-    int readEnd_ = -1;
-    int spawnError_ = 0;
     Reports reports_;
-    std::vector<std::uint8_t> partial_;  // a record split across reads
+    shatter::test::PipedChild child_;  // last: its reader writes reports_
 };
 
 }  // namespace engine::test
