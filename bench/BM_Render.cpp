@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "bench/AllocationCounter.h"
@@ -60,12 +62,9 @@ void BM_RenderPlanDemo(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderPlanDemo)->Unit(benchmark::kMicrosecond);
 
-// The GL renderer issuing the gathered demo frame, timed up to its last call returning (the
-// GPU's own work is left out: the pipeline is drained between frames, untimed). On Mesa's
-// software renderer the driver shades vertices inside these calls and waits for its own
-// rasteriser; GALLIUM_NOOP=1 swaps in Mesa's no-op driver, leaving the cost of the GL calls
-// themselves, as a GPU driver would see them.
-void BM_RenderSubmitDemoGl(benchmark::State& state) {
+// A hidden window without vsync (offscreen unless SDL_VIDEODRIVER says otherwise); null, with
+// the benchmark skipped, when none can be had.
+std::unique_ptr<engine::DesktopRuntime> OpenHiddenDesktop(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     engine::DesktopDesc desc;
     desc.window.hidden = true;
@@ -75,6 +74,18 @@ void BM_RenderSubmitDemoGl(benchmark::State& state) {
     auto desktop = engine::DesktopRuntime::Open(desc, &error);
     if (!desktop) {
         state.SkipWithError(error.c_str());
+    }
+    return desktop;
+}
+
+// The GL renderer issuing the gathered demo frame, timed up to its last call returning (the
+// GPU's own work is left out: the pipeline is drained between frames, untimed). On Mesa's
+// software renderer the driver shades vertices inside these calls and waits for its own
+// rasteriser; GALLIUM_NOOP=1 swaps in Mesa's no-op driver, leaving the cost of the GL calls
+// themselves, as a GPU driver would see them.
+void BM_RenderSubmitDemoGl(benchmark::State& state) {
+    auto desktop = OpenHiddenDesktop(state);
+    if (!desktop) {
         return;
     }
     engine::TypeRegistry types;
@@ -106,16 +117,9 @@ BENCHMARK(BM_RenderSubmitDemoGl)->UseManualTime()->Unit(benchmark::kMicrosecond)
 // GL frame presented and finished, as a player waiting to aim sees them. Offscreen by default;
 // SDL_VIDEODRIVER=x11 under xvfb-run times the X server's frames.
 void BM_FrameGl_Level40(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     engine::Log::SetStderrLevel(engine::LogLevel::Error);
-    engine::DesktopDesc desc;
-    desc.window.hidden = true;
-    desc.window.vsync = false;
-    desc.assetsDir = SHATTER_ASSETS_DIR;
-    std::string error;
-    auto desktop = engine::DesktopRuntime::Open(desc, &error);
+    auto desktop = OpenHiddenDesktop(state);
     if (!desktop) {
-        state.SkipWithError(error.c_str());
         return;
     }
     game::test::GameWorld game;
