@@ -17,16 +17,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
+#include "fuzz/FuzzRequire.h"
 #include "platform/analytics/AnalyticsEventRules.h"
 #include "platform/review/ServiceStandIns.h"
 
-namespace {
+using fuzz::Require;
 
-void Require(bool holds) {
-    if (!holds) {
-        std::abort();
-    }
-}
+namespace {
 
 // The log in memory where the system has a memory file system (a disk-backed file makes
 // every input wait on the disk).

@@ -8,16 +8,13 @@
 
 #include "engine/anim/AnimatorControllerLoader.h"
 #include "fuzz/FuzzLogCheck.h"
+#include "fuzz/FuzzRequire.h"
+
+using fuzz::Require;
 
 namespace {
 
 using Controller = engine::AnimatorController;
-
-void Require(bool holds) {
-    if (!holds) {
-        std::abort();
-    }
-}
 
 template <class T>
 bool InRange(int index, const std::vector<T>& items) {

@@ -9,16 +9,9 @@
 
 #include "engine/input/InputScript.h"
 #include "fuzz/FuzzLogCheck.h"
+#include "fuzz/FuzzRequire.h"
 
-namespace {
-
-void Require(bool holds) {
-    if (!holds) {
-        std::abort();
-    }
-}
-
-}  // namespace
+using fuzz::Require;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::FuzzLogCheck log("fuzz.json");

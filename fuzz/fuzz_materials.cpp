@@ -7,16 +7,9 @@
 
 #include "engine/render/MaterialLibrary.h"
 #include "fuzz/FuzzLogCheck.h"
+#include "fuzz/FuzzRequire.h"
 
-namespace {
-
-void Require(bool holds) {
-    if (!holds) {
-        std::abort();
-    }
-}
-
-}  // namespace
+using fuzz::Require;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::FuzzLogCheck log("fuzz.json");

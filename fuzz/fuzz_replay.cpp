@@ -16,14 +16,11 @@
 #include "app/shatter/SettingsCommands.h"
 #include "engine/store/SettingsStore.h"
 #include "fuzz/FuzzLogCheck.h"
+#include "fuzz/FuzzRequire.h"
+
+using fuzz::Require;
 
 namespace {
-
-void Require(bool holds) {
-    if (!holds) {
-        std::abort();
-    }
-}
 
 // Files of this fuzzing process, in memory where the system has a memory file system.
 std::filesystem::path ScratchPath(const char* what) {

@@ -10,15 +10,12 @@
 #include <nlohmann/json.hpp>
 
 #include "fuzz/FuzzLogCheck.h"
+#include "fuzz/FuzzRequire.h"
 #include "platform/review/ReviewSimConfig.h"
 
-namespace {
+using fuzz::Require;
 
-void Require(bool holds) {
-    if (!holds) {
-        std::abort();
-    }
-}
+namespace {
 
 bool KnownCodes(const std::vector<platform::ReviewErrorCode>& codes) {
     for (platform::ReviewErrorCode code : codes) {

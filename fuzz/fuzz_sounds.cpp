@@ -12,18 +12,15 @@
 #include "engine/audio/SoundRecipeBook.h"
 #include "engine/audio/SoundSynth.h"
 #include "fuzz/FuzzLogCheck.h"
+#include "fuzz/FuzzRequire.h"
+
+using fuzz::Require;
 
 namespace {
 
 // Recipes at most this long (seconds, and seconds of layer sound) are rendered.
 constexpr float kRenderSeconds = 0.25f;
 constexpr float kRenderLayerSeconds = 1.0f;
-
-void Require(bool holds) {
-    if (!holds) {
-        std::abort();
-    }
-}
 
 float LayerSeconds(const engine::SoundRecipe& recipe) {
     float total = 0.0f;
