@@ -12,21 +12,14 @@
 #include "platform/admob/MobileAds.h"
 #include "platform/orvan/OrvanAds.h"
 #include "tests/game/ads/AdsTestWorld.h"
+#include "tests/game/ads/SdkCallCount.h"
 
 namespace game {
 namespace {
 
 using engine::LogCapture;
 using engine::LogLevel;
-
-int CountCalls(const std::vector<platform::SdkCall>& calls, const std::string& operation,
-               const std::string& target) {
-    int n = 0;
-    for (const auto& call : calls) {
-        n += call.operation == operation && call.target == target;
-    }
-    return n;
-}
+using test::CountCalls;
 
 TEST(AdsNetworkEvents, AnOrvanRewardedVideoWatchedOrSkipped) {
     struct Case {

@@ -10,19 +10,12 @@
 #include "platform/admob/MobileAds.h"
 #include "platform/orvan/OrvanAds.h"
 #include "tests/game/ads/AdsTestWorld.h"
+#include "tests/game/ads/SdkCallCount.h"
 
 namespace game {
 namespace {
 
-using platform::SdkCall;
-
-int Count(const std::vector<SdkCall>& calls, const std::string& operation) {
-    int n = 0;
-    for (const auto& call : calls) {
-        n += call.operation == operation;
-    }
-    return n;
-}
+using test::CountCalls;
 
 const char* Bool(bool on) {
     return on ? "true" : "false";
@@ -60,11 +53,11 @@ TEST(BannerDisplay, ShowBannerPrefersAdmobAndNeverFallsBack) {
         }
         auto& admob = w.Networks().Admob();
         auto& orvan = w.Networks().Orvan();
-        const int admobShows = Count(admob.Calls(), "ShowBanner");
+        const int admobShows = CountCalls(admob.Calls(), "ShowBanner");
 
         ads.ShowBanner();
-        EXPECT_EQ(Count(admob.Calls(), "ShowBanner") - admobShows, c.admobShows);
-        EXPECT_EQ(Count(orvan.Calls(), "ShowBanner"), c.orvanShows);
+        EXPECT_EQ(CountCalls(admob.Calls(), "ShowBanner") - admobShows, c.admobShows);
+        EXPECT_EQ(CountCalls(orvan.Calls(), "ShowBanner"), c.orvanShows);
     }
 }
 
@@ -145,8 +138,8 @@ TEST(BannerDisplay, ShowsBeforeAnyRequestDoNothing) {
     ads.ShowAdmob_MediumRectBanner();
     ads.EnableAdmob_Banner = false;
     ads.ShowBanner();
-    EXPECT_EQ(Count(w.Networks().Admob().Calls(), "ShowBanner"), 0);
-    EXPECT_EQ(Count(w.Networks().Orvan().Calls(), "ShowBanner"), 0);
+    EXPECT_EQ(CountCalls(w.Networks().Admob().Calls(), "ShowBanner"), 0);
+    EXPECT_EQ(CountCalls(w.Networks().Orvan().Calls(), "ShowBanner"), 0);
 }
 
 }  // namespace

@@ -12,21 +12,13 @@
 #include "platform/admob/MobileAds.h"
 #include "platform/orvan/OrvanAds.h"
 #include "tests/game/ads/AdsTestWorld.h"
+#include "tests/game/ads/SdkCallCount.h"
 
 namespace game {
 namespace {
 
+using test::CountCalls;
 using namespace std::chrono_literals;
-using platform::SdkCall;
-
-int Count(const std::vector<SdkCall>& calls, const std::string& operation,
-          const std::string& target = "") {
-    int n = 0;
-    for (const auto& call : calls) {
-        n += call.operation == operation && (target.empty() || call.target == target);
-    }
-    return n;
-}
 
 std::string Fields(bool admob, bool orvan) {
     return std::string(
@@ -66,14 +58,14 @@ TEST(FullScreenAds, InterstitialRoutingAndFallback) {
         const auto shown = ads.admob_Interstitial;
         auto& admob = w.Networks().Admob();
         auto& orvan = w.Networks().Orvan();
-        const int requests = Count(admob.Calls(), "LoadInterstitial");
-        const int orvanShows = Count(orvan.Calls(), "Show", "video");
+        const int requests = CountCalls(admob.Calls(), "LoadInterstitial");
+        const int orvanShows = CountCalls(orvan.Calls(), "Show", "video");
 
         ads.Show_Priority_InterStitialAd(c.priority);
         w.RunFrames(1);
-        EXPECT_EQ(Count(admob.Calls(), "ShowInterstitial"), c.admobShows);
-        EXPECT_EQ(Count(admob.Calls(), "LoadInterstitial") - requests, c.admobRequests);
-        EXPECT_EQ(Count(orvan.Calls(), "Show", "video") - orvanShows, c.orvanShows);
+        EXPECT_EQ(CountCalls(admob.Calls(), "ShowInterstitial"), c.admobShows);
+        EXPECT_EQ(CountCalls(admob.Calls(), "LoadInterstitial") - requests, c.admobRequests);
+        EXPECT_EQ(CountCalls(orvan.Calls(), "Show", "video") - orvanShows, c.orvanShows);
         if (c.admobRequests > 0) {
             EXPECT_NE(ads.admob_Interstitial, shown) << "each request is a new object";
         }
@@ -105,16 +97,16 @@ TEST(FullScreenAds, RewardedAvailabilityRequestsOnEveryEnabledNetworkAndShowsNot
         w.RunSeconds(0.5);
         auto& admob = w.Networks().Admob();
         auto& orvan = w.Networks().Orvan();
-        const int admobLoads = Count(admob.Calls(), "LoadRewarded");
-        const int orvanLoads = Count(orvan.Calls(), "Load", "rewardedVideo");
+        const int admobLoads = CountCalls(admob.Calls(), "LoadRewarded");
+        const int orvanLoads = CountCalls(orvan.Calls(), "Load", "rewardedVideo");
 
         EXPECT_FALSE(ads.CheckRewardedVideoIsAvailable()) << "nothing requested yet";
-        EXPECT_EQ(Count(admob.Calls(), "LoadRewarded") - admobLoads, c.admob ? 1 : 0);
-        EXPECT_EQ(Count(orvan.Calls(), "Load", "rewardedVideo") - orvanLoads, c.orvan ? 1 : 0);
+        EXPECT_EQ(CountCalls(admob.Calls(), "LoadRewarded") - admobLoads, c.admob ? 1 : 0);
+        EXPECT_EQ(CountCalls(orvan.Calls(), "Load", "rewardedVideo") - orvanLoads, c.orvan ? 1 : 0);
         w.RunSeconds(0.5);
         EXPECT_EQ(ads.CheckRewardedVideoIsAvailable(), c.availableLater);
-        EXPECT_EQ(Count(admob.Calls(), "ShowRewarded"), 0);
-        EXPECT_EQ(Count(orvan.Calls(), "Show"), 0);
+        EXPECT_EQ(CountCalls(admob.Calls(), "ShowRewarded"), 0);
+        EXPECT_EQ(CountCalls(orvan.Calls(), "Show"), 0);
     }
 }
 
@@ -143,16 +135,16 @@ TEST(FullScreenAds, RewardedVideoAdmobFirstThenOrvanThenNothing) {
         w.RunSeconds(0.5);
         auto& admob = w.Networks().Admob();
         auto& orvan = w.Networks().Orvan();
-        const int admobLoads = Count(admob.Calls(), "LoadRewarded");
-        const int orvanLoads = Count(orvan.Calls(), "Load");
+        const int admobLoads = CountCalls(admob.Calls(), "LoadRewarded");
+        const int orvanLoads = CountCalls(orvan.Calls(), "Load");
 
         engine::LogCapture log;
         ads.ShowRewardedVideo();
         w.RunFrames(1);
-        EXPECT_EQ(Count(admob.Calls(), "ShowRewarded"), c.admobShows);
-        EXPECT_EQ(Count(orvan.Calls(), "Show", "rewardedVideo"), c.orvanShows);
-        EXPECT_EQ(Count(admob.Calls(), "LoadRewarded"), admobLoads);
-        EXPECT_EQ(Count(orvan.Calls(), "Load"), orvanLoads);
+        EXPECT_EQ(CountCalls(admob.Calls(), "ShowRewarded"), c.admobShows);
+        EXPECT_EQ(CountCalls(orvan.Calls(), "Show", "rewardedVideo"), c.orvanShows);
+        EXPECT_EQ(CountCalls(admob.Calls(), "LoadRewarded"), admobLoads);
+        EXPECT_EQ(CountCalls(orvan.Calls(), "Load"), orvanLoads);
         EXPECT_EQ(log.Count("Check_Orvan_RewardAd At Adsmanager"), c.admobShows ? 0 : 1)
             << "Orvan is asked only when AdMob has none";
     }
@@ -166,11 +158,11 @@ TEST(FullScreenAds, ShowAdmobRewardAdRequestsWhenTheOldOneIsSpent) {
     auto& admob = w.Networks().Admob();
     ads.ShowAdmob_RewardAd();
     w.RunSeconds(4.0);  // closes by itself headless
-    const int loads = Count(admob.Calls(), "LoadRewarded");
-    EXPECT_EQ(Count(admob.Calls(), "ShowRewarded"), 1);
+    const int loads = CountCalls(admob.Calls(), "LoadRewarded");
+    EXPECT_EQ(CountCalls(admob.Calls(), "ShowRewarded"), 1);
     ads.ShowAdmob_RewardAd();
-    EXPECT_EQ(Count(admob.Calls(), "LoadRewarded"), loads + 1);
-    EXPECT_EQ(Count(admob.Calls(), "ShowRewarded"), 1);
+    EXPECT_EQ(CountCalls(admob.Calls(), "LoadRewarded"), loads + 1);
+    EXPECT_EQ(CountCalls(admob.Calls(), "ShowRewarded"), 1);
 }
 
 // A UTC clock the test sets.
@@ -204,7 +196,7 @@ TEST(FullScreenAds, AppOpenAdExpiresStrictlyAtFourHours) {
         EXPECT_EQ(ads.Is_AppOpen_AdAvailable(), c.age < 240min);
         ads.ShowAdIfAvailable();
         w.RunFrames(1);
-        EXPECT_EQ(Count(w.Networks().Admob().Calls(), "ShowAppOpen"), c.shows);
+        EXPECT_EQ(CountCalls(w.Networks().Admob().Calls(), "ShowAppOpen"), c.shows);
         if (c.shows == 0) {
             EXPECT_EQ(ads.ad, held) << "an unshown ad is neither dropped nor replaced";
         }
@@ -221,17 +213,17 @@ TEST(FullScreenAds, ForegroundNoticesShowAFreshAppOpenAdAndAlwaysLog) {
     engine::LogCapture log;
     w.World().NotifyApplicationPause(true);
     EXPECT_EQ(log.Count("App State is Background"), 1);
-    EXPECT_EQ(Count(w.Networks().Admob().Calls(), "ShowAppOpen"), 0);
+    EXPECT_EQ(CountCalls(w.Networks().Admob().Calls(), "ShowAppOpen"), 0);
     w.World().NotifyApplicationPause(false);
     EXPECT_EQ(log.Count("App State is Foreground"), 1);
     w.RunFrames(1);
-    EXPECT_EQ(Count(w.Networks().Admob().Calls(), "ShowAppOpen"), 1);
+    EXPECT_EQ(CountCalls(w.Networks().Admob().Calls(), "ShowAppOpen"), 1);
     EXPECT_TRUE(ads.isShowingAd_Appopen);
 
     w.World().NotifyApplicationPause(true);
     w.World().NotifyApplicationPause(false);
     w.RunFrames(1);
-    EXPECT_EQ(Count(w.Networks().Admob().Calls(), "ShowAppOpen"), 1) << "one is up already";
+    EXPECT_EQ(CountCalls(w.Networks().Admob().Calls(), "ShowAppOpen"), 1) << "one is up already";
 }
 
 }  // namespace

@@ -15,19 +15,13 @@
 #include "platform/admob/MobileAds.h"
 #include "platform/orvan/OrvanAds.h"
 #include "tests/game/ads/AdsTestWorld.h"
+#include "tests/game/ads/SdkCallCount.h"
 
 namespace game {
 namespace {
 
 using platform::SdkCall;
-
-int Count(const std::vector<SdkCall>& calls, const std::string& operation) {
-    int n = 0;
-    for (const auto& call : calls) {
-        n += call.operation == operation;
-    }
-    return n;
-}
+using test::CountCalls;
 
 // A splash with its manager (enabled, as shipped) and a consent dialog, then a game scene.
 struct Launch {
@@ -71,8 +65,8 @@ TEST(SplashStartup, HeadlessWithoutAnAnswerMovesOnAfterTheDelay) {
     l.w.RunSeconds(0.2);
     ASSERT_EQ(l.Scene(), "Game");
     EXPECT_EQ(l.w.Store().GetInt("GDPRPolicy"), -1);
-    EXPECT_EQ(Count(l.Orvan().Calls(), "SetMetaData"), 0);
-    EXPECT_EQ(Count(l.Admob().Calls(), "LoadRewarded"), 0) << "RewardedVideoActive is off";
+    EXPECT_EQ(CountCalls(l.Orvan().Calls(), "SetMetaData"), 0);
+    EXPECT_EQ(CountCalls(l.Admob().Calls(), "LoadRewarded"), 0) << "RewardedVideoActive is off";
     for (const SdkCall& call : l.Admob().Calls()) {
         if (call.operation.rfind("Load", 0) == 0) {
             EXPECT_EQ(call.Detail("npa"), "1") << call.operation;
@@ -100,12 +94,12 @@ TEST(SplashStartup, TheWindowedSplashWaitsForTheAnswer) {
         const auto oldBanner = l.ads->admob_BannerView;
         const auto oldInterstitial = l.ads->admob_Interstitial;
         ASSERT_NE(oldBanner, nullptr);
-        const int inits = Count(l.Admob().Calls(), "Initialize");
+        const int inits = CountCalls(l.Admob().Calls(), "Initialize");
 
         l.ads->SetGDPRActivation(c.agree);
         EXPECT_EQ(l.w.Store().GetInt("GDPRPolicy"), c.stored);
         EXPECT_FALSE(l.dialog->ActiveSelf());
-        ASSERT_EQ(Count(l.Orvan().Calls(), "SetMetaData"), c.metaData);
+        ASSERT_EQ(CountCalls(l.Orvan().Calls(), "SetMetaData"), c.metaData);
         if (c.metaData) {
             std::vector<std::string> after;
             bool seen = false;
@@ -124,7 +118,7 @@ TEST(SplashStartup, TheWindowedSplashWaitsForTheAnswer) {
                 EXPECT_EQ(call.Detail("consent"), c.consent);
             }
         }
-        EXPECT_EQ(Count(l.Admob().Calls(), "Initialize"), inits + 1);
+        EXPECT_EQ(CountCalls(l.Admob().Calls(), "Initialize"), inits + 1);
         EXPECT_NE(l.ads->admob_Interstitial, oldInterstitial);
         EXPECT_EQ(l.ads->admob_Interstitial->IsLoaded(), false);
 
