@@ -2,90 +2,193 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 #include <vector>
 
+#include "app/shatter-bot/AimPolicy.h"
 #include "bench/AllocationCounter.h"
 #include "bench/Level40.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
-#include "game/weapons/SmoothMouseLook.h"
+#include "game/state/Constants.h"
+#include "game/weapons/GunController.h"
 
 namespace {
 
 double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) {
+        return 0.0;
+    }
     std::sort(v.begin(), v.end());
     return v[static_cast<size_t>(p * static_cast<double>(v.size() - 1))];
 }
 
-// A scripted play of a 40-bottle level, headless: all game logic, physics, UI, animation and
-// particles of one frame. p50/p99 and allocations over the frames in which the player aims
-// (Fire2 held, swiping) with every bottle at rest; worst_ms over the whole play with its shots.
-void BM_PlayFrame_Level40(benchmark::State& state) {
-    engine::Log::SetStderrLevel(engine::LogLevel::Error);
-    game::test::GameWorld game;
+/// Counts the error lines logged while it lives and keeps the first.
+class ErrorWatch {
+public:
+    ErrorWatch()
+        : sink_(engine::Log::AddSink([this](engine::LogLevel level, std::string_view line) {
+              if (level == engine::LogLevel::Error && count_++ == 0) {
+                  first_ = line;
+              }
+          })) {}
+    ~ErrorWatch() { engine::Log::RemoveSink(sink_); }
+    ErrorWatch(const ErrorWatch&) = delete;
+    ErrorWatch& operator=(const ErrorWatch&) = delete;
+
+    /// Fails the benchmark naming the first error line; false when none was logged.
+    bool FailRun(benchmark::State& state) {
+        if (count_ == 0) {
+            return false;
+        }
+        message_ = std::to_string(count_) + " error line(s), the first: " + first_;
+        state.SkipWithError(message_.c_str());
+        return true;
+    }
+
+private:
+    int count_ = 0;
+    std::string first_;
+    std::string message_;
+    int sink_;
+};
+
+/// Enters the Bench40 level with every clip rendered; false, the run failed, when it cannot.
+bool EnterBench40(benchmark::State& state, game::test::GameWorld& game) {
     if (const char* error = nullptr;
-        !bench::EnterLevel40(game, bench::Level40Bottles::Bodies, &error)) {
+        !bench::EnterLevel40(game, bench::Level40Bottles::Shipped, &error)) {
         state.SkipWithError(error);
-        return;
+        return false;
     }
     // The long clips render on a worker at start-up; on a busy machine that may still run.
     game.World().Service<engine::AudioEngine>()->Clips().WaitUntilReady();
+    return true;
+}
 
-    std::vector<double> aimMs;
-    double worstMs = 0.0;
-    uint64_t aimAllocations = 0;
-    auto frame = [&](bool aiming) {
-        const uint64_t allocationsBefore = bench::AllocationCount();
-        const auto start = std::chrono::steady_clock::now();
-        if (aiming) {
-            const bench::AllocationTrace trace;
-            game.Frames(1);
-        } else {
-            game.Frames(1);
-        }
-        const double ms =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count();
-        worstMs = std::max(worstMs, ms);
-        if (aiming) {
-            // Counted before the sample is kept: the samples' own growth is not the frame's.
-            aimAllocations += bench::AllocationCount() - allocationsBefore;
-            aimMs.push_back(ms);
-        }
-    };
-    constexpr int kAimFrames = 600;
+/// Runs one frame; its milliseconds, with the heap allocations it made added to `allocations`.
+double TimedFrame(game::test::GameWorld& game, uint64_t& allocations) {
+    const uint64_t before = bench::AllocationCount();
+    const auto start = std::chrono::steady_clock::now();
+    {
+        const bench::AllocationTrace trace;
+        game.Frames(1);
+    }
+    const auto end = std::chrono::steady_clock::now();
+    allocations += bench::AllocationCount() - before;
+    return std::chrono::duration<double, std::milli>(end - start).count();
+}
+
+// The Bench40 level (shipped furniture, every kind of bottle template with its shipped
+// collider) played by shatter-bot's aim policy through the input a player's swipes and fire
+// button fill: aiming, shots, breaks with their shards and coins, blasts, reloads, frames with
+// an empty magazine, and the level's dialog at the end. All game logic, physics, UI, animation
+// and particles of each frame, headless; the policy's own work between frames is not timed.
+// A logged error line fails the run. p50/p99 over every frame of the play; allocations per
+// frame over the frames at least a second after any shot ("quiet": aiming, waiting, reloads,
+// the dialog) and per shot over the whole play.
+void BM_PlayFrame_Level40(benchmark::State& state) {
+    engine::Log::SetStderrLevel(engine::LogLevel::Error);
+    ErrorWatch errors;
+    game::test::GameWorld game;
+    if (!EnterBench40(state, game)) {
+        return;
+    }
+    engine::World& world = game.World();
+    bot::AimPolicy policy(*world.Find("Levels/Level1"));
+    game.Input().Play(engine::InputScript());
+
+    constexpr int kMaxFrames = 60 * 150;
+    constexpr int kFramesAfterDialog = 120;
+    constexpr int kQuietFrames = 60;
+    std::vector<double> frameMs;
+    frameMs.reserve(kMaxFrames);
+    uint64_t allAllocations = 0;
+    uint64_t quietAllocations = 0;
+    int quietFrames = 0;
+    int lastShotFrame = -kQuietFrames;
+    int dialogFrame = -1;
     for (auto _ : state) {
-        // Aim: the right button held, a slow swipe across the shelves and back.
-        engine::InputScript aim;
-        aim.Pointer(0, engine::InputScript::Kind::PointerDown, {1500, 900},
-                    engine::MouseButton::Right);
-        for (int i = 1; i < kAimFrames; ++i) {
-            aim.Swipe(i, {i % 200 < 100 ? 2.0f : -2.0f, i % 60 < 30 ? 0.5f : -0.5f});
-        }
-        game.Input().Play(std::move(aim));
-        for (int i = 0; i < 30; ++i) {
-            frame(false);  // the zoom-in and the first script frames
-        }
-        for (int i = 30; i < kAimFrames; ++i) {
-            frame(true);
-        }
-        // Shots: twenty releases of the fire button at whatever the view rests on.
-        engine::InputScript shots;
-        for (int i = 0; i < 20; ++i) {
-            shots.Press(i * 40, "Fire1").Release(i * 40 + 1, "Fire1");
-        }
-        game.Input().Play(std::move(shots));
-        for (int i = 0; i < 20 * 40 + 120; ++i) {
-            frame(false);
+        for (int i = 0; i < kMaxFrames && (dialogFrame < 0 || i < dialogFrame + kFramesAfterDialog);
+             ++i) {
+            policy.Step(world, game.Input());
+            const int shotsBefore = game::Constants::totalBulletUsedInLevel;
+            uint64_t allocations = 0;
+            frameMs.push_back(TimedFrame(game, allocations));
+            allAllocations += allocations;
+            if (game::Constants::totalBulletUsedInLevel != shotsBefore) {
+                lastShotFrame = i;
+            } else if (i - lastShotFrame > kQuietFrames) {
+                quietAllocations += allocations;
+                ++quietFrames;
+            }
+            if (dialogFrame < 0 &&
+                (world.Find("UI/CompleteDialog") || world.Find("UI/FailDialog"))) {
+                dialogFrame = i;
+            }
         }
     }
-    state.counters["p50_ms"] = Percentile(aimMs, 0.5);
-    state.counters["p99_ms"] = Percentile(aimMs, 0.99);
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(aimAllocations) / static_cast<double>(aimMs.size());
-    state.counters["worst_ms"] = worstMs;
+    if (errors.FailRun(state)) {
+        return;
+    }
+    const int shots = game::Constants::totalBulletUsedInLevel;
+    state.counters["p50_ms"] = Percentile(frameMs, 0.5);
+    state.counters["p99_ms"] = Percentile(frameMs, 0.99);
+    state.counters["worst_ms"] = Percentile(frameMs, 1.0);
+    state.counters["frames"] = static_cast<double>(frameMs.size());
+    state.counters["shots"] = shots;
+    state.counters["broken"] = game::Constants::targetHitCounter;
+    state.counters["completed"] = world.Find("UI/CompleteDialog") ? 1 : 0;
+    state.counters["allocs_quiet_frame"] =
+        quietFrames ? static_cast<double>(quietAllocations) / quietFrames : 0.0;
+    state.counters["allocs_per_shot"] =
+        shots ? static_cast<double>(allAllocations - quietAllocations) / shots : 0.0;
 }
 BENCHMARK(BM_PlayFrame_Level40)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The handgun's magazine shot empty again and again on the Bench40 level (shots at whatever
+// the view rests on), then the frames in which it stays empty: the automatic reload's delay and
+// its animation, a reload routine started in each of them. p50/p99 and allocations per frame
+// over those frames only.
+void BM_EmptyMagazine_Level40(benchmark::State& state) {
+    engine::Log::SetStderrLevel(engine::LogLevel::Error);
+    ErrorWatch errors;
+    game::test::GameWorld game;
+    if (!EnterBench40(state, game)) {
+        return;
+    }
+    const auto* gun = game.World().FindFirstActive<game::GunController>();
+    if (!gun || gun->CurrentAmmo() == 0) {
+        state.SkipWithError("no loaded gun in the level");
+        return;
+    }
+    constexpr int kMagazines = 5;
+    constexpr int kShotFrames = 20;
+    constexpr int kMaxFramesEmpty = 60 * 10;
+    std::vector<double> emptyMs;
+    uint64_t emptyAllocations = 0;
+    for (auto _ : state) {
+        for (int magazine = 0; magazine < kMagazines; ++magazine) {
+            for (int shot = 0; gun->CurrentAmmo() > 0 && shot < 100; ++shot) {
+                engine::InputScript press;
+                press.Press(0, "Fire1").Release(1, "Fire1");
+                game.Input().Play(std::move(press));
+                game.Frames(kShotFrames);
+            }
+            for (int i = 0; gun->CurrentAmmo() == 0 && i < kMaxFramesEmpty; ++i) {
+                emptyMs.push_back(TimedFrame(game, emptyAllocations));
+            }
+        }
+    }
+    if (errors.FailRun(state)) {
+        return;
+    }
+    state.counters["p50_ms"] = Percentile(emptyMs, 0.5);
+    state.counters["p99_ms"] = Percentile(emptyMs, 0.99);
+    state.counters["empty_frames"] = static_cast<double>(emptyMs.size());
+    state.counters["allocs_per_frame"] =
+        emptyMs.empty() ? 0.0 : static_cast<double>(emptyAllocations) / emptyMs.size();
+}
+BENCHMARK(BM_EmptyMagazine_Level40)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,15 +1,19 @@
 #pragma once
-// The benches' 40-bottle level: the game scene's first level refilled with forty bottles on
-// five shelves, entered from the menu and left to settle, so frames measure a full level.
+// The benches' 40-bottle level: the game scene's first level with its content swapped for a
+// level of forty bottles, entered from the menu and left to settle, so frames measure a full
+// level.
 
 #include "tests/game/support/GameWorld.h"
 
 namespace bench {
 
-/// How the forty bottles are made.
+/// Which forty bottles.
 enum class Level40Bottles {
-    Bodies,     ///< bare breakable rigid bodies: the game's logic and physics, nothing to draw
-    Templates,  ///< the game's bottle templates, meshes and glass included, as levels use them
+    /// The game's bottle templates on five bare boards in the first level's room.
+    Templates,
+    /// The Bench40 level (tools/levelgen): every kind of bottle on the range's shipped
+    /// furniture, as a shipped level stands them.
+    Shipped,
 };
 
 /// Loads the Game scene in a first-run-finished state, fills the first level with 40 bottles,

@@ -2,7 +2,7 @@
 """Writes the game's levels from the compact descriptions in levels.py: the furniture and set
 templates (assets/templates), one file per level (assets/levels) and the level lists of the
 Game scene (assets/scenes/Game.json, only the level controller's lists and the Levels and
-BonusLevels objects). Run it from anywhere: tools/levelgen/levelgen.py
+BonusLevels objects; the bench levels are in no list). Run it from anywhere: tools/levelgen/levelgen.py
 """
 
 import math
@@ -14,7 +14,7 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
 import jsonfmt  # noqa: E402
 from furniture import FURNITURE  # noqa: E402
-from levels import BONUS_LEVELS, LEVELS  # noqa: E402
+from levels import BENCH_LEVELS, BONUS_LEVELS, LEVELS  # noqa: E402
 from sets import SETS  # noqa: E402
 
 ASSETS = pathlib.Path(__file__).resolve().parents[2] / "assets"
@@ -169,13 +169,14 @@ def main():
     for make in SETS.values():
         document = make()
         _write(ASSETS / "templates" / f"{document['name']}.json", document)
-    files = {level["name"]: level_file(level) for level in LEVELS + BONUS_LEVELS}
+    files = {level["name"]: level_file(level) for level in LEVELS + BONUS_LEVELS + BENCH_LEVELS}
     if PROBLEMS:
         sys.exit("\n".join(PROBLEMS))
     for name, document in files.items():
         _write(ASSETS / "levels" / f"{name}.json", document)
     _scene_lists(LEVELS, BONUS_LEVELS)
-    print(f"{len(LEVELS)} levels and {len(BONUS_LEVELS)} bonus levels written")
+    print(f"{len(LEVELS)} levels, {len(BONUS_LEVELS)} bonus levels and {len(BENCH_LEVELS)} "
+          "bench levels written")
 
 
 if __name__ == "__main__":

@@ -17,7 +17,8 @@ Each level:
   coins     (x, y, z) loose coins; they pay when they land on a board or the floor
 
 The first entries stay gentle (the tutorial plays the first level). The last entry of LEVELS
-is never chosen by the game's selection rules; it is still a finished level.
+is never chosen by the game's selection rules; it is still a finished level. BENCH_LEVELS are
+written like the others but listed nowhere in the game: the benchmarks play them.
 """
 
 LEVELS = [
@@ -199,4 +200,14 @@ BONUS_LEVELS = [
      "furniture": [("Wall", -2.5, -4), ("Wall", 2.5, -4), ("Table", 0, -1), ("Fence", 0, -9)],
      "rows": [(0, "top", "BBXBB", 0.45), (1, "top", "BBXBB", 0.45), (2, "top", "BABAB", 0.3),
               (3, "top", "B.B.B.B", 0.45)]},
+]
+
+# Forty bottles of every kind on the range's furniture: what bench/Level40 plays.
+BENCH_LEVELS = [
+    {"name": "Bench40", "set": "IndoorRange", "budget": 60,
+     "furniture": [("ShelfTall", -1.8, -8), ("ShelfTall", 1.8, -8), ("Table", -2.6, -2, 0, 30),
+                   ("Table", 2.6, -2, 0, -30)],
+     "rows": [(0, "low", "WBSFWB", 0.5), (0, "mid", "SFWXBS", 0.5), (0, "high", "BWSPFW", 0.5),
+              (1, "low", "FSBWSF", 0.5), (1, "mid", "WBSAWB", 0.5), (1, "high", "SWFBXS", 0.5),
+              (2, "top", "BW", 0.5), (3, "top", "SF", 0.5)]},
 ]
