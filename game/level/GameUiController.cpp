@@ -1,5 +1,6 @@
 #include "game/level/GameUiController.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "engine/core/Log.h"
@@ -90,9 +91,17 @@ void GameUiController::OnPhysicsStep() {
     SetLabelText(levelNumberText, std::to_string(Prefs(*this).GetInt(Constants::currentLevel)));
 }
 
+void GameUiController::OnFrame() {
+    // A purchase in the menu's shop or a coin picked up changes the balance behind the label;
+    // once the level is complete, the coin animation counts the label up instead.
+    if (!completionStarted_ && Prefs(*this).GetInt(Constants::totalCoins) != shownBalance_) {
+        UpdateTextScore();
+    }
+}
+
 void GameUiController::UpdateTextScore() {
-    SetLabelText(totalScoreTextGamePlay,
-                 std::to_string(Prefs(*this).GetInt(Constants::totalCoins)));
+    shownBalance_ = Prefs(*this).GetInt(Constants::totalCoins);
+    SetLabelText(totalScoreTextGamePlay, std::to_string(shownBalance_));
 }
 
 void GameUiController::DummyUpdateTextScoreByCoinAnim() {
@@ -107,7 +116,9 @@ void GameUiController::DummyUpdateTextScoreByCoinAnim() {
         // Not a number (or out of range): count on from the stored balance instead.
         shown = Prefs(*this).GetInt(Constants::totalCoins);
     }
-    label->SetText(std::to_string(SaturatingAdd(shown, Constants::currentLevelScore / 10)));
+    // Never past the stored balance: after the doubled reward the label already shows it.
+    const int counted = SaturatingAdd(shown, Constants::currentLevelScore / 10);
+    label->SetText(std::to_string(std::min(counted, Prefs(*this).GetInt(Constants::totalCoins))));
 }
 
 void GameUiController::AddAmmo(int numberOfBullets) {

@@ -1,7 +1,8 @@
 #pragma once
 // Runs a level from the HUD's side: resets the per-level counters at the level start, keeps
-// the labels current, pauses and resumes, takes the level's end (completion or failure), opens
-// the matching dialog two seconds of game time later, advances the stored level, and carries
+// the labels current (the coin label follows the stored balance until the completion dialog's
+// coin animation counts it up), pauses and resumes, takes the level's end (completion or failure),
+// opens the matching dialog two seconds of game time later, advances the stored level, and carries
 // out the player's choice afterwards; every choice that leaves the level reloads the scene.
 // Reached by bottles, guns, the bullet camera and the rewards through its weak instance.
 
@@ -40,6 +41,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnPhysicsStep() override;
+    void OnFrame() override;
 
     void LevelComplete();
     void LevelFailed();
@@ -73,6 +75,7 @@ private:
     engine::MulticastEvent<int>::Token ammoSubscription_ = 0;
     bool completionStarted_ = false;
     bool leaving_ = false;  // a reload has been asked for: no second reload, no second payout
+    int shownBalance_ = 0;  // the stored balance the coin label was last set to
 };
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "game/state/Constants.h"
 #include "game/state/Haptics.h"
 #include "game/state/Prefs.h"
+#include "game/state/SoundManager.h"
 
 namespace game {
 namespace {
@@ -203,7 +204,9 @@ void ShopSelection::SelectWeapon() {
 }
 
 void ShopSelection::PlaySoundNViberation() {
-    // click sound: wired with the sound manager
+    if (SoundManager* sounds = SoundManager::instance.GetOrLog("SoundManager.instance")) {
+        sounds->PlayClickSound();
+    }
     if (Prefs(*this).GetInt(Constants::vibrationPref) == 1) {
         PlayHaptic(World(), HapticPreset::Selection);
     }

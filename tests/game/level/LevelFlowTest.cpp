@@ -9,6 +9,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/level/GameUiController.h"
 #include "game/level/LevelController.h"
+#include "game/level/RewardCalculation.h"
 #include "game/state/Constants.h"
 #include "tests/game/support/GameWorld.h"
 
@@ -97,16 +98,39 @@ TEST_F(LevelFlowTest, CompletionOpensTheDialogAfterTwoSecondsPaysOnceAndAdvances
 
 TEST_F(LevelFlowTest, TheCoinAnimationCountsTheBalanceUpByTenthsOfTheScore) {
     Load();
+    Prefs().SetInt("totalCoins", 1234);
+    controller->UpdateTextScore();
+    // A score that is not a multiple of ten: 477 + 3 bottles × 10 = 507, counted up by 50s.
+    game.World().Find("GameManager")->GetComponent<RewardCalculation>()->ThreeStarsScoreValue = 477;
     controller->LevelComplete();
     game.Seconds(2.1);
-    ASSERT_EQ(Prefs().GetInt("totalCoins"), 530);
-    engine::GameObject* label = game.World().Find("UI/HUD/Coins/Count");
-    ASSERT_EQ(label, nullptr) << "the HUD is hidden behind the dialog";
-    Press("UI/CompleteDialog/Panel/NoThanks");
-    game.Seconds(1.0);  // ten coins, each of whose animations steps the label once
+    ASSERT_EQ(Prefs().GetInt("totalCoins"), 1741);
     const auto* coins = controller->totalScoreTextGamePlay.Get();
     ASSERT_NE(coins, nullptr);
-    EXPECT_EQ(coins->Text(), "530");
+    EXPECT_EQ(coins->Text(), "1234") << "the label waits for the coin animation";
+    Press("UI/CompleteDialog/Panel/NoThanks");
+    game.Seconds(1.0);  // ten coins, each of whose animations steps the label once
+    EXPECT_EQ(coins->Text(), "1734") << "ten steps of 50, not the stored 1741";
+}
+
+TEST_F(LevelFlowTest, TheHudShowsTheBalanceLeftByAPurchaseInTheMenusShop) {
+    Load();
+    Prefs().SetInt("totalCoins", 630);
+    game.Frames(1);
+    Press("UI/Menu/ShopButton");
+    game.Frames(1);
+    Press("UI/ShopPanel/NextButton");
+    game.Frames(1);
+    Press("UI/ShopPanel/BuyButton");
+    game.Frames(1);
+    ASSERT_EQ(Prefs().GetInt("totalCoins"), 130);
+    Press("UI/ShopPanel/CloseButton");
+    game.Frames(1);
+    Press("UI/Menu/PlayButton");
+    game.Frames(2);
+    ASSERT_TRUE(Shown("UI/HUD/Coins/Count"));
+    EXPECT_EQ(game.World().Find("UI/HUD/Coins/Count")->GetComponent<engine::Label>()->Text(),
+              "130");
 }
 
 TEST_F(LevelFlowTest, PauseDuringTheWaitDelaysTheDialogByItsLength) {

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/core/LogCapture.h"
 #include "engine/ui/Label.h"
 #include "game/shop/ShopSelection.h"
@@ -37,6 +41,13 @@ protected:
     bool Shown(const std::string& path) { return game.World().Find(path) != nullptr; }
     /// The price label, shown or not.
     std::string Price() { return shop->priceText->Text(); }
+    /// Click sounds played so far.
+    size_t Clicks() {
+        const auto& played = game.World().Service<engine::AudioEngine>()->Recorder()->Records();
+        return static_cast<size_t>(
+            std::count_if(played.begin(), played.end(),
+                          [](const engine::PlayRecord& r) { return r.clip == "UIClick"; }));
+    }
     /// The rigs that are live, by name.
     std::vector<std::string> LiveRigs() {
         std::vector<std::string> names;
@@ -232,16 +243,41 @@ TEST_F(ShopTest, HandEditedKeysAndANegativePriceFallBackSafely) {
     EXPECT_EQ(game.Prefs().GetInt("player1"), 1);
 }
 
-TEST_F(ShopTest, ButtonsVibrateOnlyWithVibrationOn) {
+TEST_F(ShopTest, EveryButtonClicksOnce) {
+    Load();
+    game.Prefs().SetInt("totalCoins", 600);
+    // Open, previous (the rifle, too dear), a refused buy, next twice (the SMG), a buy,
+    // select, close.
+    struct Step {
+        const char* button;
+    };
+    for (const Step s :
+         {Step{"Open"}, Step{"PrevButton"}, Step{"BuyButton"}, Step{"NextButton"},
+          Step{"NextButton"}, Step{"BuyButton"}, Step{"SelectButton"}, Step{"CloseButton"}}) {
+        const size_t before = Clicks();
+        if (std::string(s.button) == "Open") {
+            Open();
+        } else {
+            Press(s.button);
+        }
+        EXPECT_EQ(Clicks(), before + 1) << s.button << " at weapon " << shop->WeaponIndex();
+    }
+    EXPECT_EQ(game.Prefs().GetInt("player2"), 0) << "the rifle was too dear";
+    EXPECT_EQ(game.Prefs().GetInt("selectedWeapon"), 1) << "the SMG was bought and selected";
+}
+
+TEST_F(ShopTest, ButtonsVibrateOnlyWithVibrationOnAndAlwaysClick) {
     for (const int vibration : {1, 0}) {
         game.Restart();
         Load();
         game.Prefs().SetInt("vibrationPref", vibration);
         game.Haptics().ClearRecords();
+        const size_t before = Clicks();
         Open();
         Press("NextButton");
         Press("CloseButton");
         EXPECT_EQ(game.Haptics().Records().size(), vibration == 1 ? 3u : 0u);
+        EXPECT_EQ(Clicks(), before + 3) << "vibration " << vibration;
     }
 }
 
