@@ -37,7 +37,8 @@ engine::InputSystem& InstallGameSystems(engine::World& world, const GameSystemsD
     // The UI lays out and builds its draw list in the render phase, before the renderer draws.
     world.AddSystem(std::make_unique<engine::UiSystem>(world));
     engine::AudioDesc audio;
-    audio.output = desc.headless ? engine::AudioDesc::Output::Null : engine::AudioDesc::Output::Auto;
+    audio.output =
+        desc.headless ? engine::AudioDesc::Output::Null : engine::AudioDesc::Output::Auto;
     engine::InstallAudio(world, audio);
     engine::InstallAnimation(world);
     engine::InstallFx(world);

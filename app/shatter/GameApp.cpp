@@ -242,6 +242,8 @@ int RunGame(const AppOptions& given, FrameDriver* driver) {
         {.analyticsLog = options.analyticsLog.empty()
                              ? options.dataDir / platform::AnalyticsLog::kFileName
                              : options.analyticsLog,
+         .analyticsLogPlace = options.analyticsLog.empty() ? platform::AnalyticsLog::Place::Own
+                                                           : platform::AnalyticsLog::Place::Given,
          .analytics = platform::AnalyticsSimConfig::FromJson(sim.Section("analytics"), sim.Label()),
          .review = platform::ReviewSimConfig::FromJson(sim.Section("review"), sim.Label())});
     if (desktop) {

@@ -5,28 +5,22 @@
 
 #include <fmt/core.h>
 
+#include "engine/core/WholeFile.h"
+
 namespace shatter {
 namespace {
 
 using Json = nlohmann::ordered_json;
 
 bool ReadFile(const std::filesystem::path& path, std::string* text, std::string* error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        *error = fmt::format("{}: cannot be opened", path.string());
+    engine::WholeFile::Result file =
+        engine::WholeFile::Read(path, ReplayFile::kMaxBytes, engine::WholeFile::Kinds::Any);
+    if (file.status != engine::WholeFile::Status::Read) {
+        *error = fmt::format("{}: {}", path.string(),
+                             engine::WholeFile::Problem(file, ReplayFile::kMaxBytes));
         return false;
     }
-    // The buffer is the file's size (one more byte shows a file that grew since), not the
-    // limit: a small recording must not cost the largest one's memory.
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    text->resize(ec || size > ReplayFile::kMaxBytes ? ReplayFile::kMaxBytes + 1 : size + 1);
-    file.read(text->data(), static_cast<std::streamsize>(text->size()));
-    text->resize(static_cast<size_t>(file.gcount()));
-    if (text->size() > ReplayFile::kMaxBytes) {
-        *error = fmt::format("{}: larger than {} bytes", path.string(), ReplayFile::kMaxBytes);
-        return false;
-    }
+    *text = std::move(file.text);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/WholeFile.h"
 
 namespace engine {
 
@@ -196,20 +197,13 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, const std::
 }
 
 std::optional<InputScript> InputScript::Load(const std::string& path, std::string* error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        *error = fmt::format("{}: cannot be opened", path);
+    // A pipe (`--input <(...)`) is read too; the buffer follows the file's size, not the limit.
+    const WholeFile::Result file = WholeFile::Read(path, kMaxFileBytes, WholeFile::Kinds::Any);
+    if (file.status != WholeFile::Status::Read) {
+        *error = fmt::format("{}: {}", path, WholeFile::Problem(file, kMaxFileBytes));
         return std::nullopt;
     }
-    std::string text;
-    text.resize(kMaxFileBytes + 1);
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(file.gcount()));
-    if (text.size() > kMaxFileBytes) {
-        *error = fmt::format("{}: larger than {} bytes", path, kMaxFileBytes);
-        return std::nullopt;
-    }
-    return Parse(text, path, error);
+    return Parse(file.text, path, error);
 }
 
 std::string InputScript::ToJson() const {

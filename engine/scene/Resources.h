@@ -1,7 +1,7 @@
 #pragma once
 // Named content of a world: object templates from assets/templates/NAME.json or
-// assets/levels/NAME.json (parsed once, then copied in as often as asked) and any other shared resource that a subsystem names
-// (clips, meshes), kept by type and name.
+// assets/levels/NAME.json (parsed once, then copied in as often as asked) and any other shared
+// resource that a subsystem names (clips, meshes), kept by type and name.
 
 #include <any>
 #include <filesystem>

@@ -3,15 +3,10 @@
 
 #include "engine/store/SettingsStore.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <bit>
-#include <cerrno>
-#include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/WholeFile.h"
 #include "engine/store/SettingsCodec.h"
 
 namespace engine {
@@ -29,64 +24,30 @@ struct FileRead {
 
 FileRead ReadSettingsFile(const std::filesystem::path& path) {
     FileRead read;
-    auto bad = [&read](std::string problem) {
-        read.status = FileRead::Status::Bad;
-        read.problem = std::move(problem);
-        return std::move(read);
-    };
-    auto cannotRead = [&](int error) {
-        return bad(fmt::format("cannot be read ({})", std::system_category().message(error)));
-    };
-
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return errno == ENOENT ? std::move(read) : cannotRead(errno);
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        const int error = errno;
-        ::close(fd);
-        return cannotRead(error);
-    }
-    if (!S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return bad("is not a regular file");
-    }
-    if (static_cast<std::uint64_t>(info.st_size) > SettingsCodec::kMaxFileBytes) {
-        ::close(fd);
-        return bad(fmt::format("is corrupt (too large: {} bytes)", info.st_size));
-    }
-
-    // Read to the end rather than trusting st_size, but never past the cap.
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size) + 1);
-    std::size_t got = 0;
-    for (;;) {
-        if (got == bytes.size()) {
-            if (bytes.size() > SettingsCodec::kMaxFileBytes) {
-                ::close(fd);
-                return bad("is corrupt (too large)");
-            }
-            bytes.resize(std::min(bytes.size() * 2, SettingsCodec::kMaxFileBytes + 1));
-        }
-        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-        if (n == 0) {
+    // Regular files only, opened without blocking: a pipe or device in its place is one
+    // warning and the fallback, never a hang.
+    const WholeFile::Result file = WholeFile::Read(path, SettingsCodec::kMaxFileBytes);
+    switch (file.status) {
+        case WholeFile::Status::Read:
             break;
-        }
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            const int error = errno;
-            ::close(fd);
-            return cannotRead(error);
-        }
-        got += static_cast<std::size_t>(n);
+        case WholeFile::Status::Missing:
+            return read;
+        case WholeFile::Status::TooLarge:
+            read.status = FileRead::Status::Bad;
+            read.problem = "is corrupt (too large)";
+            return read;
+        case WholeFile::Status::NotRegular:
+        case WholeFile::Status::Failed:
+            read.status = FileRead::Status::Bad;
+            read.problem = WholeFile::Problem(file, SettingsCodec::kMaxFileBytes);
+            return read;
     }
-    ::close(fd);
-
-    SettingsCodec::Decoded decoded = SettingsCodec::Decode(std::span(bytes.data(), got));
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(file.text.data());
+    SettingsCodec::Decoded decoded = SettingsCodec::Decode(std::span(bytes, file.text.size()));
     if (!decoded.error.empty()) {
-        return bad(fmt::format("is corrupt ({})", decoded.error));
+        read.status = FileRead::Status::Bad;
+        read.problem = fmt::format("is corrupt ({})", decoded.error);
+        return read;
     }
     read.status = FileRead::Status::Good;
     read.values = std::move(decoded.values);

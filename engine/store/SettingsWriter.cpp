@@ -11,6 +11,7 @@
 
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
+#include "engine/core/OwnedFile.h"
 #include "engine/store/SettingsCodec.h"
 
 namespace engine {
@@ -126,8 +127,8 @@ bool SettingsWriter::WriteDurably(std::vector<std::uint8_t>& image) {
 }
 
 bool SettingsWriter::WriteTemp(const std::vector<std::uint8_t>& image) {
-    constexpr int kFlags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
-    int fd = ::open(temp_.c_str(), kFlags, 0644);
+    // Made anew each time: a link planted under the temporary name is replaced, not followed.
+    int fd = OwnedFile::CreateFresh(temp_);
     if (fd < 0 && errno == ENOENT) {
         // The folder is missing (first run, or removed while the game runs).
         std::error_code ec;
@@ -135,7 +136,7 @@ bool SettingsWriter::WriteTemp(const std::vector<std::uint8_t>& image) {
         if (ec) {
             return Fail(Failure::Folder, folder_, ec.value());
         }
-        fd = ::open(temp_.c_str(), kFlags, 0644);
+        fd = OwnedFile::CreateFresh(temp_);
     }
     if (fd < 0) {
         return Fail(Failure::OpenTemp, temp_, errno);

@@ -13,6 +13,8 @@
 
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
+#include "engine/core/OwnedFile.h"
+#include "engine/core/WholeFile.h"
 
 namespace engine {
 
@@ -46,14 +48,9 @@ void OnCrashSignal(int signal) {
 }
 
 bool MarkedAsCrashed(const std::filesystem::path& marker) {
-    const int fd = ::open(marker.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
-    char text[sizeof kCrashMark] = {};
-    const ssize_t got = ::read(fd, text, sizeof text - 1);
-    ::close(fd);
-    return got > 0 && std::strcmp(text, kCrashMark) == 0;
+    // A pipe or a link under the name is never a mark of ours (and never blocks the start).
+    const WholeFile::Result read = WholeFile::Read(marker, sizeof kCrashMark);
+    return read.status == WholeFile::Status::Read && read.text == kCrashMark;
 }
 
 }  // namespace
@@ -89,7 +86,7 @@ StartGuard::~StartGuard() {
 void StartGuard::Arm(const std::filesystem::path& file) {
     SHATTER_ASSERT(gMarkerFd < 0, "only one settings store guards a start at a time");
     const std::filesystem::path marker = WithSuffix(file, ".starting");
-    const int fd = ::open(marker.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd = OwnedFile::CreateFresh(marker);
     if (fd < 0) {
         Log::WarningF("settings: {} cannot be created ({}); this start is not guarded",
                       marker.string(), std::strerror(errno));

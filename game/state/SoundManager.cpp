@@ -16,13 +16,16 @@ void SoundManager::OnStart() {
     }
     audioSource_.Reset(GetComponent<engine::AudioSource>());
     if (!audioSource_) {
-        engine::Log::ErrorF("{}: SoundManager needs an AudioSource on its object; sounds are "
-                            "skipped",
-                            Owner().Path());
+        engine::Log::ErrorF(
+            "{}: SoundManager needs an AudioSource on its object; sounds are "
+            "skipped",
+            Owner().Path());
     }
 }
 
-void SoundManager::PlayClickSound() { PlayOneShotSound(clickSound); }
+void SoundManager::PlayClickSound() {
+    PlayOneShotSound(clickSound);
+}
 
 void SoundManager::PlayOneShotSound(const std::string& clip) {
     if (engine::AudioSource* source = audioSource_.Get()) {

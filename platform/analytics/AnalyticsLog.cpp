@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/OwnedFile.h"
 
 namespace platform {
 namespace {
@@ -31,8 +32,8 @@ std::string UtcTimestamp() {
 
 }  // namespace
 
-AnalyticsLog::AnalyticsLog(std::filesystem::path path) : path_(std::move(path)) {
-    Open();
+AnalyticsLog::AnalyticsLog(std::filesystem::path path, Place place) : path_(std::move(path)) {
+    Open(place);
 }
 
 AnalyticsLog::~AnalyticsLog() {
@@ -41,7 +42,7 @@ AnalyticsLog::~AnalyticsLog() {
     }
 }
 
-void AnalyticsLog::Open() {
+void AnalyticsLog::Open(Place place) {
     if (path_ == kStdoutPath) {
         fd_ = STDOUT_FILENO;
         return;
@@ -51,8 +52,9 @@ void AnalyticsLog::Open() {
         std::filesystem::create_directories(path_.parent_path(), ignored);
     }
     // Non-blocking, so that a named pipe nobody reads is refused instead of hanging the game.
-    const int fd =
-        ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+    constexpr int kFlags = O_WRONLY | O_APPEND | O_NONBLOCK;
+    const int fd = place == Place::Own ? engine::OwnedFile::OpenOrCreate(path_, kFlags)
+                                       : ::open(path_.c_str(), kFlags | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
         Fail("cannot be opened", errno);
         return;
@@ -65,7 +67,7 @@ void AnalyticsLog::Open() {
     struct stat info {};
     char last = '\n';
     if (::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
-        const int reader = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+        const int reader = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
         if (reader >= 0) {
             if (::pread(reader, &last, 1, info.st_size - 1) != 1) {
                 last = '\n';

@@ -20,9 +20,14 @@ public:
     /// The path that writes to standard output instead of a file.
     static constexpr const char* kStdoutPath = "-";
 
+    /// Where the path came from. In the game's own data folder (`Own`) a link where the log
+    /// should be is replaced by a file, never followed; a path the player gave (`Given`, such
+    /// as /dev/stdout) is opened as it is.
+    enum class Place { Given, Own };
+
     /// Opens `path` for appending (creating it and its folder when missing), or standard
     /// output for "-". A failure is logged once; every Write then drops its event.
-    explicit AnalyticsLog(std::filesystem::path path);
+    explicit AnalyticsLog(std::filesystem::path path, Place place = Place::Given);
     ~AnalyticsLog();
     AnalyticsLog(const AnalyticsLog&) = delete;
     AnalyticsLog& operator=(const AnalyticsLog&) = delete;
@@ -38,7 +43,7 @@ public:
     const std::filesystem::path& Path() const { return path_; }
 
 private:
-    void Open();
+    void Open(Place place);
     void Fail(std::string_view what, int error);
     bool WriteAll(std::string_view bytes);
 

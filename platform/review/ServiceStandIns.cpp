@@ -19,7 +19,7 @@ ServiceStandIns& ServiceStandIns::Install(engine::World& world, ServiceStandInsD
 ServiceStandIns::ServiceStandIns(engine::World& world, ServiceStandInsDesc desc)
     : analyticsSdk_("Analytics", world.Time(), world.MainThread(), order_, 0),
       reviewSdk_("Review", world.Time(), world.MainThread(), order_, 0),
-      log_(desc.analyticsLog),
+      log_(desc.analyticsLog, desc.analyticsLogPlace),
       analytics_(log_, analyticsSdk_, desc.analytics),
       orvanAnalytics_(log_),
       review_(world, reviewSdk_, std::move(desc.review)) {}

@@ -26,6 +26,8 @@ namespace platform {
 
 struct ServiceStandInsDesc {
     std::filesystem::path analyticsLog;  ///< the analytics log file, or "-" for standard output
+    /// Own: the log is the game's own file in its data folder (see AnalyticsLog::Place).
+    AnalyticsLog::Place analyticsLogPlace = AnalyticsLog::Place::Given;
     AnalyticsSimConfig analytics;
     ReviewSimConfig review;
 };

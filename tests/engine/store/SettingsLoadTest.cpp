@@ -1,12 +1,16 @@
 // Loading damaged settings files: every kind of damage falls back to the backup when it is
 // good, else to defaults, with exactly one warning naming the file and the damage.
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <fstream>
 #include <functional>
 #include <random>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/LogCapture.h"
@@ -169,17 +173,53 @@ TEST(SettingsLoad, DamagedFilesFallBackWithOneWarning) {
     }
 }
 
-TEST(SettingsLoad, UnreadableFileFallsBackToTheBackup) {
-    test::TempDir dir;
-    const auto file = dir.File();
-    std::filesystem::create_directory(file);
-    auto backupFile = file;
-    backupFile += ".bak";
-    WriteFile(backupFile, SettingsCodec::SealedImage(kBackupValues));
-    LogCapture cap;
-    SettingsStore store(file);
-    EXPECT_EQ(store.GetInt("level"), 9);
-    EXPECT_EQ(cap.Count("is not a regular file; loaded the backup"), 1);
+// A folder or a named pipe under one of the store's names: the start neither hangs nor fails,
+// it warns once and falls back.
+TEST(SettingsLoad, SpecialFilesFallBackWithoutHanging) {
+    ::alarm(60);  // a start that hangs on a pipe ends the test here rather than never
+    struct Case {
+        const char* label;
+        const char* special;  // the suffix of the name that is not a regular file
+        const char* warning;  // nullptr: none
+        int level;            // loaded
+    };
+    const Case cases[] = {
+        {"folder as the file", "", "is not a regular file; loaded the backup", 9},
+        {"pipe as the file", "", "is not a regular file; loaded the backup", 9},
+        {"pipe as the backup of a missing file", ".bak",
+         "is not a regular file; starting with defaults", 0},
+        {"pipe as the start marker", ".starting", nullptr, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        test::TempDir dir;
+        const auto file = dir.File();
+        auto backupFile = file;
+        backupFile += ".bak";
+        if (std::string_view(c.special) != ".bak") {
+            WriteFile(file,
+                      SettingsCodec::SealedImage({{"level", {SettingsValueType::Int, 5, {}}}}));
+        }
+        WriteFile(backupFile, SettingsCodec::SealedImage(kBackupValues));
+        auto special = file;
+        special += c.special;
+        std::filesystem::remove(special);
+        if (std::string_view(c.label).starts_with("folder")) {
+            std::filesystem::create_directory(special);
+        } else {
+            ASSERT_EQ(::mkfifo(special.c_str(), 0644), 0);
+        }
+        LogCapture cap;
+        SettingsStore store(file, SettingsStore::Start::Guarded);
+        EXPECT_EQ(store.GetInt("level"), c.level);
+        if (c.warning == nullptr) {
+            EXPECT_TRUE(cap.Lines().empty()) << cap.Lines()[0].text;
+        } else {
+            EXPECT_EQ(cap.Count(c.warning), 1);
+        }
+        store.EndFrame();
+    }
+    ::alarm(0);
 }
 
 }  // namespace

@@ -4,12 +4,17 @@
 
 #include "engine/store/SettingsStore.h"
 
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <climits>
+#include <csignal>
 #include <cstdint>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -32,6 +37,15 @@ struct Row {
     std::string stringValue;
     bool operator==(const Row&) const = default;
 };
+
+// Writes past a few bytes fail (EFBIG), as on a full disk, until lifted.
+void LimitFileSize(bool limited) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    limit.rlim_cur = limited ? 16u : limit.rlim_max;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+}
 
 std::vector<Row> Rows(const SettingsStore& store) {
     std::vector<Row> rows;
@@ -325,10 +339,10 @@ TEST(SettingsStore, SurvivesWriteFailuresAndLogsEachKindOnce) {
     const Case cases[] = {
         {"temp name taken by a folder",
          [&](const auto& file) { std::filesystem::create_directory(temp(file)); },
-         [&](const auto& file) { std::filesystem::remove(temp(file)); }, "Is a directory"},
-        {"disk full",
-         [&](const auto& file) { std::filesystem::create_symlink("/dev/full", temp(file)); },
-         [](const auto&) {}, "No space left on device"},
+         [&](const auto& file) { std::filesystem::remove(temp(file)); }, "File exists"},
+        // A file size limit fails the writes as a full disk does.
+        {"disk full", [](const auto&) { LimitFileSize(true); },
+         [](const auto&) { LimitFileSize(false); }, "File too large"},
         {"folder removed while running",
          [](const auto& file) { std::filesystem::remove_all(file.parent_path()); },
          [](const auto&) {}, nullptr},
@@ -359,6 +373,35 @@ TEST(SettingsStore, SurvivesWriteFailuresAndLogsEachKindOnce) {
         }
         SettingsStore store(file);
         EXPECT_EQ(store.GetInt("k"), 4);
+    }
+}
+
+// A link planted under any of the store's names is replaced, never written through (run as
+// root, a link to a system file would destroy it); a data folder that is itself a link works.
+TEST(SettingsStore, NeverWritesThroughALinkInItsFolder) {
+    for (const char* name :
+         {"settings.dat.tmp", "settings.dat.starting", "settings.dat.bak", "settings.dat"}) {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        const auto victim = dir.File("victim");
+        std::ofstream(victim) << "precious";
+        std::filesystem::create_directory(dir.File("real"));
+        std::filesystem::create_directory_symlink(dir.File("real"), dir.File("data"));
+        const auto file = dir.File("data/settings.dat");
+        std::filesystem::create_symlink(victim, dir.File("data") / name);
+        {
+            SettingsStore store(file, SettingsStore::Start::Guarded);
+            for (int frame = 1; frame <= 3; ++frame) {
+                store.SetInt("k", frame);
+                store.EndFrame();
+                store.Flush();
+            }
+        }
+        std::ifstream in(victim);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
+        LogCapture cap;
+        EXPECT_EQ(SettingsStore(dir.File("real/settings.dat")).GetInt("k"), 3);
+        EXPECT_TRUE(cap.Lines().empty()) << cap.Lines()[0].text;
     }
 }
 

@@ -7,6 +7,8 @@
 
 #include <bit>
 #include <fstream>
+#include <iterator>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -133,6 +135,33 @@ TEST(AnalyticsLog, AnUnwritableFileLogsOneLineAndDropsTheEvents) {
         EXPECT_EQ(capture.Lines()[0].level, engine::LogLevel::Error);
         EXPECT_NE(capture.Lines()[0].text.find(target.path.string()), std::string::npos);
     }
+}
+
+// The log in the game's own folder replaces a link planted in its place; a path the player
+// names (such as /dev/stdout, itself a link) is followed.
+TEST(AnalyticsLog, ItsOwnFileReplacesALinkAndAGivenPathIsFollowed) {
+    TempDir dir;
+    const auto victim = dir.File("victim");
+    std::ofstream(victim) << "precious\n";
+    const auto own = dir.File(AnalyticsLog::kFileName);
+    std::filesystem::create_symlink(victim, own);
+    {
+        AnalyticsLog log(own, AnalyticsLog::Place::Own);
+        EXPECT_TRUE(log.Write({.session = "s", .event = "a"}));
+    }
+    EXPECT_FALSE(std::filesystem::is_symlink(own));
+    EXPECT_EQ(ReadAnalyticsFile(own).size(), 1u);
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious\n");
+
+    const auto given = dir.File("given.jsonl");
+    std::filesystem::create_symlink(victim, given);
+    {
+        AnalyticsLog log(given);
+        EXPECT_TRUE(log.Write({.session = "s", .event = "b"}));
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(given));
+    EXPECT_EQ(ReadAnalyticsFile(victim).size(), 2u) << "the given link's target got the event";
 }
 
 }  // namespace
