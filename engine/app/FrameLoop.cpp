@@ -62,6 +62,8 @@ void FrameLoop::RunFrame() {
         system->OnFrameEnd();
     }
     endOf(FrameTimings::kFrameEnd);
+    BackgroundWorker::RunSlices(backgroundBudget_);
+    endOf(FrameTimings::kBackground);
 }
 
 int64_t FrameLoop::Run(int64_t maxFrames) {

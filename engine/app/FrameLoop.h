@@ -14,13 +14,19 @@
 //  7. OnLateFrame for all
 //  8. deferred destroys flushed; a requested scene load happens here
 //  9. subsystems' OnRender, then OnFrameEnd (the settings snapshot goes to its writer)
+// 10. background work without threads (engine/core/BackgroundWorker.h, MainThread mode):
+//     steps of the waiting jobs, within the frame's budget; nothing on the desktop. What they
+//     hand back to the game is released at the start of a later frame, as from a thread.
 //
 // Shutdown (every way out): OnApplicationQuit for all live components, then every object is
 // destroyed with its hooks, then the subsystems' OnShutdown (the final settings flush).
 //
 // The loop times each stretch of a frame into the world's FrameTimings.
 
+#include <chrono>
 #include <cstdint>
+
+#include "engine/core/BackgroundWorker.h"
 
 namespace engine {
 
@@ -41,9 +47,13 @@ public:
     /// Quit hooks, destruction of everything, subsystem shutdown. Runs once.
     void Shutdown();
 
+    /// The time each frame gives background steps on the main thread (step 10).
+    void SetBackgroundBudget(std::chrono::microseconds budget) { backgroundBudget_ = budget; }
+
 private:
     World& world_;
     Clock& clock_;
+    std::chrono::microseconds backgroundBudget_ = BackgroundWorker::kFrameBudget;
     bool shutDown_ = false;
 };
 

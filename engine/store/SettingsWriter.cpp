@@ -1,4 +1,4 @@
-// The settings store's writer thread and its crash-safe file replacement.
+// The settings store's writer and its crash-safe file replacement.
 
 #include "engine/store/SettingsWriter.h"
 
@@ -37,63 +37,60 @@ SettingsWriter::SettingsWriter(std::filesystem::path file)
       folder_(FolderOf(file_)) {}
 
 SettingsWriter::~SettingsWriter() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    wake_.notify_one();
-    if (thread_.joinable()) {
-        thread_.join();
-    }
+    worker_.WaitIdle();
 }
 
 void SettingsWriter::Start(bool mainFileIsGood) {
-    SHATTER_ASSERT(!thread_.joinable(), "SettingsWriter::Start is called once");
+    SHATTER_ASSERT(!started_, "SettingsWriter::Start is called once");
     mainFileIsGood_ = mainFileIsGood;
-    thread_ = std::thread([this] { Run(); });
+    started_ = true;
+    std::lock_guard lock(mutex_);
+    if (pendingSequence_ != 0) {
+        writeQueued_ = true;
+        worker_.Submit([this] { WriteNewest(); });
+    }
 }
 
 void SettingsWriter::Submit(std::vector<std::uint8_t>& image, std::uint64_t sequence) {
-    {
-        std::lock_guard lock(mutex_);
-        image.swap(pending_);
-        pendingSequence_ = sequence;
+    std::lock_guard lock(mutex_);
+    image.swap(pending_);
+    pendingSequence_ = sequence;
+    // One job at most waits: it takes whichever snapshot is newest when it runs.
+    if (started_ && !writeQueued_) {
+        writeQueued_ = true;
+        worker_.Submit([this] { WriteNewest(); });
     }
-    wake_.notify_one();
 }
 
 void SettingsWriter::WaitUntilDone(std::uint64_t sequence) {
-    SHATTER_ASSERT(thread_.joinable(), "SettingsWriter::Start must come first");
-    std::unique_lock lock(mutex_);
-    done_.wait(lock, [&] { return doneSequence_ >= sequence; });
+    SHATTER_ASSERT(started_, "SettingsWriter::Start must come first");
+    // Every snapshot handed over so far has a write job queued or done.
+    worker_.WaitIdle();
+    SHATTER_ASSERT(doneSequence_.load(std::memory_order_acquire) >= sequence,
+                   "WaitUntilDone waits for a snapshot that was handed over");
 }
 
-void SettingsWriter::Run() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        wake_.wait(lock, [this] { return pendingSequence_ != 0 || stopping_; });
+void SettingsWriter::WriteNewest() {
+    std::uint64_t sequence;
+    {
+        std::lock_guard lock(mutex_);
+        writeQueued_ = false;
         if (pendingSequence_ == 0) {
             return;
         }
         writing_.swap(pending_);
-        const std::uint64_t sequence = pendingSequence_;
+        sequence = pendingSequence_;
         pendingSequence_ = 0;
-        lock.unlock();
-
-        const auto start = std::chrono::steady_clock::now();
-        if (WriteDurably(writing_)) {
-            const auto took = std::chrono::steady_clock::now() - start;
-            lastWriteMicros_.store(
-                std::chrono::duration_cast<std::chrono::microseconds>(took).count(),
-                std::memory_order_release);
-            durableSequence_.store(sequence, std::memory_order_release);
-            durableWrites_.fetch_add(1, std::memory_order_acq_rel);
-        }
-
-        lock.lock();
-        doneSequence_ = sequence;
-        done_.notify_all();
     }
+    const auto start = std::chrono::steady_clock::now();
+    if (WriteDurably(writing_)) {
+        const auto took = std::chrono::steady_clock::now() - start;
+        lastWriteMicros_.store(std::chrono::duration_cast<std::chrono::microseconds>(took).count(),
+                               std::memory_order_release);
+        durableSequence_.store(sequence, std::memory_order_release);
+        durableWrites_.fetch_add(1, std::memory_order_acq_rel);
+    }
+    doneSequence_.store(sequence, std::memory_order_release);
 }
 
 // Order matters for a crash at any instant: the new image is complete and synced under the

@@ -1,15 +1,17 @@
 #pragma once
-// The settings store's writer thread: takes encoded snapshots from the main thread and makes
-// the newest one durable on disk, keeping the previous file as a backup. Owned by SettingsStore.
+// The settings store's writer: takes encoded snapshots from the main thread and makes the
+// newest one durable on disk, keeping the previous file as a backup. The writes run on a
+// background worker: its own thread on the desktop, main-thread steps at the end of a frame
+// in builds without threads. Owned by SettingsStore.
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "engine/core/BackgroundWorker.h"
 
 namespace engine {
 
@@ -17,12 +19,12 @@ class SettingsWriter {
 public:
     /// `file` is the settings file; `<file>.tmp` and `<file>.bak` are made beside it.
     explicit SettingsWriter(std::filesystem::path file);
-    /// Writes a snapshot still waiting, then stops the thread.
+    /// Writes a snapshot still waiting (on the main thread without threads), then stops.
     ~SettingsWriter();
     SettingsWriter(const SettingsWriter&) = delete;
     SettingsWriter& operator=(const SettingsWriter&) = delete;
 
-    /// Starts the thread. `mainFileIsGood`: the file on disk loaded cleanly, so it may become
+    /// Lets writes begin. `mainFileIsGood`: the file on disk loaded cleanly, so it may become
     /// the backup; when false the first write keeps the existing backup instead.
     void Start(bool mainFileIsGood);
 
@@ -31,7 +33,8 @@ public:
     /// spare buffer so its capacity is reused. Never waits on the disk.
     void Submit(std::vector<std::uint8_t>& image, std::uint64_t sequence);
 
-    /// Blocks until the snapshot `sequence` (or a newer one) was written or failed to be.
+    /// Blocks until the snapshot `sequence` (or a newer one) was written or failed to be;
+    /// without threads the write runs here.
     void WaitUntilDone(std::uint64_t sequence);
 
     /// Durable writes completed since construction.
@@ -56,7 +59,8 @@ private:
         SyncFolder
     };
 
-    void Run();
+    /// The worker's job: writes the newest snapshot waiting, if any.
+    void WriteNewest();
     bool WriteDurably(std::vector<std::uint8_t>& image);
     bool WriteTemp(const std::vector<std::uint8_t>& image);
     void KeepBackup();
@@ -68,14 +72,11 @@ private:
     const std::filesystem::path folder_;
 
     std::mutex mutex_;
-    std::condition_variable wake_;       // a snapshot arrived or the thread must stop
-    std::condition_variable done_;       // a snapshot was written or failed
     std::vector<std::uint8_t> pending_;  // guarded by mutex_
     std::uint64_t pendingSequence_ = 0;  // guarded by mutex_; 0 when nothing waits
-    std::uint64_t doneSequence_ = 0;     // guarded by mutex_
-    bool stopping_ = false;              // guarded by mutex_
+    bool writeQueued_ = false;  // guarded by mutex_: a job that will take pending_ is queued
 
-    // Writer thread only (set before the thread starts).
+    // The worker's only (set before Start lets the first job be queued).
     std::vector<std::uint8_t> writing_;
     bool mainFileIsGood_ = false;
     unsigned loggedFailures_ = 0;  // one bit per Failure, so each kind is logged once
@@ -83,8 +84,10 @@ private:
     std::atomic<std::uint64_t> durableWrites_{0};
     std::atomic<std::int64_t> lastWriteMicros_{0};
     std::atomic<std::uint64_t> durableSequence_{0};
+    std::atomic<std::uint64_t> doneSequence_{0};  // newest snapshot written or failed
 
-    std::thread thread_;  // last: started after everything above exists
+    bool started_ = false;                        // main thread
+    BackgroundWorker worker_{"settings writer"};  // last: stopped before the rest goes
 };
 
 }  // namespace engine

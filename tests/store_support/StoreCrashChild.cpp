@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/BackgroundWorker.h"
 #include "engine/store/SettingsStore.h"
 #include "tests/store_support/CrashChildProcess.h"
 #include "tests/store_support/CrashFrame.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
         Report(CrashChildProcess::kStarted, static_cast<std::uint64_t>(value));
         engine::test::CrashFrame::Write(store, value);
         store.EndFrame();
+        engine::BackgroundWorker::RunSlices();  // the frame loop's last step, without threads
         frameOfSnapshot.push_back(value);
         if (store.SnapshotSequence() + 1 != frameOfSnapshot.size()) {
             return 4;  // a frame without a snapshot: the reports would be wrong

@@ -206,5 +206,22 @@ TEST_F(LifecycleTest, QuitHooksRunBeforeEverythingIsDestroyed) {
     EXPECT_EQ(Take(), (CallLog{"a.OnApplicationQuit", "a.OnDisable", "a.OnDestroy"}));
 }
 
+// Without threads, background jobs run after the frame's last hook, and what they hand to
+// the main-thread queue lands at the start of the next frame, as it would from a thread.
+TEST_F(LifecycleTest, BackgroundStepsRunAtTheEndOfTheFrameAndTheirResultsLandNextFrame) {
+    Add(world.CreateObject("A"), "a");
+    loop.RunFrame();
+    Take();
+    BackgroundWorker worker("test", BackgroundWorker::Mode::MainThread);
+    worker.Submit([&] {
+        calls.push_back("job");
+        world.MainThread().Post([&] { calls.push_back("result"); });
+    });
+    loop.RunFrame();
+    EXPECT_EQ(Take(), (CallLog{"a.OnPhysicsStep", "a.OnFrame", "a.OnLateFrame", "job"}));
+    loop.RunFrame();
+    EXPECT_EQ(Take(), (CallLog{"result", "a.OnPhysicsStep", "a.OnFrame", "a.OnLateFrame"}));
+}
+
 }  // namespace
 }  // namespace engine::test

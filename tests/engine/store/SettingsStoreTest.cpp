@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/BackgroundWorker.h"
 #include "engine/core/LogCapture.h"
 #include "engine/store/SettingsCodec.h"
 #include "tests/engine/store/TempDir.h"
@@ -233,6 +234,27 @@ TEST(SettingsStore, AnEmptyStoreNeverTouchesTheDisk) {
         EXPECT_EQ(store.DurableWrites(), 0u);
     }
     EXPECT_FALSE(std::filesystem::exists(dir.File()));
+}
+
+// The web page's way (engine/core/BackgroundWorker.h): no writer thread, the frame loop's
+// steps write, and the last change still reaches the disk at quit.
+TEST(SettingsStore, WithoutThreadsTheFramesStepsWriteAndTheQuitStillSaves) {
+    if (BackgroundWorker::DefaultMode() != BackgroundWorker::Mode::MainThread) {
+        GTEST_SKIP() << "runs in the main-thread pass (ctest main-thread/*)";
+    }
+    TempDir dir;
+    {
+        SettingsStore store(dir.File());
+        store.SetInt("a", 1);
+        store.EndFrame();
+        EXPECT_EQ(store.DurableWrites(), 0u) << "nothing is written before the frame's steps";
+        BackgroundWorker::RunSlices(std::chrono::microseconds(0));
+        EXPECT_EQ(store.DurableSequence(), 1u);
+        store.SetInt("a", 2);
+        store.EndFrame();
+    }
+    SettingsStore store(dir.File());
+    EXPECT_EQ(store.GetInt("a"), 2);
 }
 
 TEST(SettingsStore, FramesPilingUpAreCoalescedAndTheNewestLands) {
