@@ -5,10 +5,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/UntrustedJson.h"
 #include "fuzz/FuzzLogCheck.h"
 #include "fuzz/FuzzRequire.h"
 #include "platform/review/ReviewSimConfig.h"
@@ -29,12 +31,15 @@ bool KnownCodes(const std::vector<platform::ReviewErrorCode>& codes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const auto section = nlohmann::json::parse(
-        std::string_view(reinterpret_cast<const char*>(data), size), nullptr, false);
-    if (section.is_discarded()) {
-        return 0;  // the file reader refuses text that is not JSON before any section is read
-    }
     fuzz::FuzzLogCheck log("fuzz.json");
+    nlohmann::json section;
+    std::string error;
+    if (!engine::UntrustedJson::Parse(std::string_view(reinterpret_cast<const char*>(data), size),
+                                      log.Label(), &section, &error)) {
+        // The file reader refuses text that is not JSON before any section is read.
+        Require(error.rfind(log.Label(), 0) == 0);
+        return 0;
+    }
     // The file hands on a section only when it is an object; anything else reads as absent.
     const platform::ReviewSimConfig config =
         platform::ReviewSimConfig::FromJson(section.is_object() ? &section : nullptr, log.Label());

@@ -1,15 +1,17 @@
 #include "app/shatter-bot/LevelCatalog.h"
 
-#include <fstream>
-#include <sstream>
-
 #include <fmt/core.h>
 #include <nlohmann/json.hpp>
+
+#include "engine/core/ContentReader.h"
+#include "engine/core/UntrustedJson.h"
 
 namespace bot {
 namespace {
 
 using Json = nlohmann::json;
+
+constexpr size_t kMaxSceneBytes = 16u << 20;  // as the game's own scene loader
 
 /// The object at a path ("Levels/Level1") among a list of scene objects; null when none.
 const Json* FindObject(const Json& objects, std::string_view path) {
@@ -43,7 +45,8 @@ const Json* FindComponent(const Json& objects, std::string_view type) {
         if (const auto components = o.find("components");
             components != o.end() && components->is_array()) {
             for (const Json& c : *components) {
-                if (c.is_object() && c.value("type", "") == type) {
+                const auto typeName = c.is_object() ? c.find("type") : c.end();
+                if (typeName != c.end() && typeName->is_string() && *typeName == type) {
                     return &c;
                 }
             }
@@ -62,15 +65,16 @@ const Json* FindComponent(const Json& objects, std::string_view type) {
 std::optional<LevelCatalog> LevelCatalog::Load(const std::filesystem::path& assetsDir,
                                                const std::string& scene, std::string* error) {
     const std::filesystem::path path = assetsDir / "scenes" / (scene + ".json");
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    const Json root = Json::parse(text.str(), nullptr, false);
-    const Json objects = root.is_object() ? root.value("objects", Json()) : Json();
-    if (!in || !objects.is_array()) {
+    Json root;
+    if (!engine::UntrustedJson::LoadFile(path, path.string(), kMaxSceneBytes, &root, error)) {
+        return std::nullopt;
+    }
+    const auto found = root.is_object() ? root.find("objects") : root.end();
+    if (found == root.end() || !found->is_array()) {
         *error = fmt::format("{}: cannot be read as a scene with \"objects\"", path.string());
         return std::nullopt;
     }
+    const Json& objects = *found;
     const Json* controller = FindComponent(objects, "LevelController");
     if (!controller) {
         *error = fmt::format("{}: no object has a LevelController", path.string());
@@ -79,7 +83,11 @@ std::optional<LevelCatalog> LevelCatalog::Load(const std::filesystem::path& asse
     LevelCatalog catalog;
     for (const auto& [field, kind] : {std::pair{"levels", LevelEntry::Kind::Level},
                                       std::pair{"BonusLevels", LevelEntry::Kind::Bonus}}) {
-        const Json list = controller->value(field, Json::array());
+        const auto listIt = controller->find(field);
+        if (listIt == controller->end()) {
+            continue;
+        }
+        const Json& list = *listIt;
         if (!list.is_array()) {
             *error = fmt::format("{}: LevelController: field \"{}\" is not a list of paths",
                                  path.string(), field);
@@ -93,7 +101,8 @@ std::optional<LevelCatalog> LevelCatalog::Load(const std::filesystem::path& asse
             entry.reachable = kind == LevelEntry::Kind::Bonus || i + 1 < list.size();
             entry.file = path.string();
             const Json* object = FindObject(objects, entry.objectPath);
-            if (object && object->contains("template") && (*object)["template"].is_string()) {
+            if (object && object->contains("template") && (*object)["template"].is_string() &&
+                engine::IsPlainFileName((*object)["template"].get_ref<const std::string&>())) {
                 const std::string name = (*object)["template"];
                 for (const char* folder : {"levels", "templates"}) {
                     const auto file = assetsDir / folder / (name + ".json");

@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 
 #include "app/shatter/SettingsCommands.h"
+#include "engine/core/UntrustedJson.h"
 #include "engine/store/SettingsStore.h"
 #include "game/state/Constants.h"
 
@@ -11,20 +12,30 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// A recording's end state comes from its file: each value shown is cut to this, in bytes.
+constexpr size_t kShownBytes = 160;
+
+std::string Shown(const Json& value) {
+    return engine::UntrustedJson::Excerpt(value, kShownBytes);
+}
+
 // Each name in `a` or `b` whose values differ, as "section.name: a → b".
 void Compare(const char* section, const Json& a, const Json& b, std::vector<std::string>* out) {
     for (const auto& [name, value] : a.items()) {
+        const std::string shownName = engine::UntrustedJson::ExcerptText(name, kShownBytes);
         const auto other = b.find(name);
         if (other == b.end()) {
-            out->push_back(fmt::format("{}.{}: {} -> missing", section, name, value.dump()));
+            out->push_back(fmt::format("{}.{}: {} -> missing", section, shownName, Shown(value)));
         } else if (*other != value) {
             out->push_back(
-                fmt::format("{}.{}: {} -> {}", section, name, value.dump(), other->dump()));
+                fmt::format("{}.{}: {} -> {}", section, shownName, Shown(value), Shown(*other)));
         }
     }
     for (const auto& [name, value] : b.items()) {
         if (!a.contains(name)) {
-            out->push_back(fmt::format("{}.{}: missing -> {}", section, name, value.dump()));
+            out->push_back(fmt::format("{}.{}: missing -> {}", section,
+                                       engine::UntrustedJson::ExcerptText(name, kShownBytes),
+                                       Shown(value)));
         }
     }
 }

@@ -5,24 +5,12 @@
 
 #include <fmt/core.h>
 
-#include "engine/core/WholeFile.h"
+#include "engine/core/UntrustedJson.h"
 
 namespace shatter {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-bool ReadFile(const std::filesystem::path& path, std::string* text, std::string* error) {
-    engine::WholeFile::Result file =
-        engine::WholeFile::Read(path, ReplayFile::kMaxBytes, engine::WholeFile::Kinds::Any);
-    if (file.status != engine::WholeFile::Status::Read) {
-        *error = fmt::format("{}: {}", path.string(),
-                             engine::WholeFile::Problem(file, ReplayFile::kMaxBytes));
-        return false;
-    }
-    *text = std::move(file.text);
-    return true;
-}
 
 // Reads the fields other than the input actions; on a problem *problem names the field.
 bool ReadFields(const Json& root, ReplayFile* out, std::string* problem) {
@@ -104,11 +92,14 @@ bool ReadFields(const Json& root, ReplayFile* out, std::string* problem) {
 
 std::optional<ReplayFile> ReplayFile::Load(const std::filesystem::path& path, std::string* error) {
     std::string text;
-    if (!ReadFile(path, &text, error)) {
+    Json root;
+    // A pipe (`--replay <(...)`) is read too.
+    if (!engine::UntrustedJson::ReadText(path, path.string(), kMaxBytes, &text, error,
+                                         engine::WholeFile::Kinds::Any) ||
+        !engine::UntrustedJson::Parse(text, path.string(), &root, error)) {
         return std::nullopt;
     }
-    const Json root = Json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    if (!root.is_object()) {
         *error = fmt::format("{}: not a JSON object", path.string());
         return std::nullopt;
     }

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/UntrustedJson.h"
 #include "engine/store/SettingsStore.h"
 
 namespace shatter {
@@ -57,7 +58,8 @@ bool WriteSettingsJson(const nlohmann::ordered_json& keys, engine::SettingsStore
              (typeName == "float" && value->is_number() && std::isfinite(value->get<double>())) ||
              (typeName == "string" && value->is_string()));
         if (!ok) {
-            *error = "\"" + key + "\": expected {\"type\": int|float|string, \"value\": ...}";
+            *error = "\"" + engine::UntrustedJson::ExcerptText(key) +
+                     "\": expected {\"type\": int|float|string, \"value\": ...}";
             return false;
         }
         if (typeName == "int") {

@@ -7,6 +7,7 @@
 
 #include "engine/core/ContentReader.h"
 #include "engine/core/Log.h"
+#include "engine/core/UntrustedJson.h"
 
 namespace engine {
 
@@ -360,7 +361,8 @@ std::shared_ptr<const AnimatorController> FromJson(const Json& root, const std::
                                                AnimatorControllerLoader::kMaxClips));
                 break;
             }
-            ContentReader clip(it.value(), fmt::format("{}: clip \"{}\"", fileLabel, it.key()));
+            ContentReader clip(it.value(), fmt::format("{}: clip \"{}\"", fileLabel,
+                                                       UntrustedJson::ExcerptText(it.key())));
             if (!clip.ExpectObject("the clip")) {
                 continue;
             }
@@ -377,7 +379,7 @@ std::shared_ptr<const AnimatorController> AnimatorControllerLoader::Load(
     const std::string& path, const std::string& fileLabel) {
     Json root;
     std::string error;
-    if (!ContentReader::LoadFile(path, fileLabel, kMaxFileBytes, &root, &error)) {
+    if (!UntrustedJson::LoadFile(path, fileLabel, kMaxFileBytes, &root, &error)) {
         Log::Error(error);
         return nullptr;
     }
@@ -386,9 +388,10 @@ std::shared_ptr<const AnimatorController> AnimatorControllerLoader::Load(
 
 std::shared_ptr<const AnimatorController> AnimatorControllerLoader::Parse(
     std::string_view text, const std::string& fileLabel) {
-    Json root = Json::parse(text, nullptr, false);
-    if (root.is_discarded()) {
-        Log::ErrorF("{}: syntax error", fileLabel);
+    Json root;
+    std::string error;
+    if (!UntrustedJson::Parse(text, fileLabel, &root, &error)) {
+        Log::Error(error);
         return nullptr;
     }
     return FromJson(root, fileLabel);

@@ -7,6 +7,7 @@
 
 #include "engine/core/ContentReader.h"
 #include "engine/core/Log.h"
+#include "engine/core/UntrustedJson.h"
 
 namespace engine {
 
@@ -188,7 +189,7 @@ std::vector<SoundRecipe> SoundRecipeBook::Load(const std::string& path,
                                                const std::string& fileLabel) {
     Json root;
     std::string error;
-    if (!ContentReader::LoadFile(path, fileLabel, kMaxFileBytes, &root, &error)) {
+    if (!UntrustedJson::LoadFile(path, fileLabel, kMaxFileBytes, &root, &error)) {
         Log::Error(error);
         return {};
     }
@@ -197,9 +198,10 @@ std::vector<SoundRecipe> SoundRecipeBook::Load(const std::string& path,
 
 std::vector<SoundRecipe> SoundRecipeBook::Parse(std::string_view text,
                                                 const std::string& fileLabel) {
-    Json root = Json::parse(text, nullptr, false);
-    if (root.is_discarded()) {
-        Log::ErrorF("{}: syntax error", fileLabel);
+    Json root;
+    std::string error;
+    if (!UntrustedJson::Parse(text, fileLabel, &root, &error)) {
+        Log::Error(error);
         return {};
     }
     return FromJson(root, fileLabel);

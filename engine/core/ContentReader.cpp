@@ -1,67 +1,25 @@
 #include "engine/core/ContentReader.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include <fmt/core.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/UntrustedJson.h"
 
 namespace engine {
 
 using Json = nlohmann::json;
 
-namespace {
-
-// A short rendering of a bad value for error lines; long values are cut.
-std::string Shown(const Json& value) {
-    std::string text = value.dump();
-    if (text.size() > 40) {
-        text.replace(37, std::string::npos, "...");
-    }
-    return text;
-}
-
-}  // namespace
-
 ContentReader::ContentReader(const Json& object, std::string where, std::string fieldPrefix)
     : object_(object), where_(std::move(where)), prefix_(std::move(fieldPrefix)) {}
-
-bool ContentReader::LoadFile(const std::string& path, const std::string& fileLabel, size_t maxBytes,
-                             Json* out, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        *error = fmt::format("{}: cannot be opened", fileLabel);
-        return false;
-    }
-    std::string text;
-    text.resize(maxBytes + 1);
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
-    if (text.size() > maxBytes) {
-        *error = fmt::format("{}: larger than {} bytes", fileLabel, maxBytes);
-        return false;
-    }
-    try {
-        *out = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        *error = fmt::format("{}: syntax error near byte {}", fileLabel, e.byte);
-        return false;
-    } catch (const Json::out_of_range&) {
-        // The parser's one range error: a number beyond what a double holds, such as 1e999.
-        *error = fmt::format("{}: a number is too large to read", fileLabel);
-        return false;
-    }
-    return true;
-}
 
 bool ContentReader::ExpectObject(std::string_view what) {
     if (object_.is_object()) {
         return true;
     }
-    Log::ErrorF("{}: {} must be an object, got {}", where_, what, Shown(object_));
+    Log::ErrorF("{}: {} must be an object, got {}", where_, what, UntrustedJson::Excerpt(object_));
     return false;
 }
 
@@ -78,7 +36,9 @@ bool ContentReader::Has(std::string_view key) const {
 }
 
 void ContentReader::Error(std::string_view key, std::string_view problem) {
-    Log::ErrorF("{}: field \"{}{}\": {}", where_, prefix_, key, problem);
+    // Keys come from the file too: an unknown one may be of any length.
+    Log::ErrorF("{}: field \"{}{}\": {}", where_, prefix_, UntrustedJson::ExcerptText(key),
+                problem);
 }
 
 float ContentReader::Float(std::string_view key, float fallback, float min, float max) {
@@ -92,7 +52,8 @@ float ContentReader::Float(std::string_view key, float fallback, float min, floa
             return static_cast<float>(v);
         }
     }
-    Error(key, fmt::format("expected a number from {} to {}, got {}", min, max, Shown(*value)));
+    Error(key, fmt::format("expected a number from {} to {}, got {}", min, max,
+                           UntrustedJson::Excerpt(*value)));
     return fallback;
 }
 
@@ -107,8 +68,8 @@ int ContentReader::Int(std::string_view key, int fallback, int min, int max) {
             return static_cast<int>(v);
         }
     }
-    Error(key,
-          fmt::format("expected a whole number from {} to {}, got {}", min, max, Shown(*value)));
+    Error(key, fmt::format("expected a whole number from {} to {}, got {}", min, max,
+                           UntrustedJson::Excerpt(*value)));
     return fallback;
 }
 
@@ -120,7 +81,7 @@ bool ContentReader::Bool(std::string_view key, bool fallback) {
     if (value->is_boolean()) {
         return value->get<bool>();
     }
-    Error(key, fmt::format("expected true or false, got {}", Shown(*value)));
+    Error(key, fmt::format("expected true or false, got {}", UntrustedJson::Excerpt(*value)));
     return fallback;
 }
 
@@ -133,7 +94,7 @@ std::string ContentReader::String(std::string_view key, std::string fallback, si
         return value->get<std::string>();
     }
     Error(key, fmt::format("expected a text of at most {} characters, got {}", maxLength,
-                           Shown(*value)));
+                           UntrustedJson::Excerpt(*value)));
     return fallback;
 }
 
@@ -145,8 +106,9 @@ const Json* ContentReader::Array(std::string_view key, size_t maxCount) {
     if (value->is_array() && value->size() <= maxCount) {
         return value;
     }
-    Error(key, value->is_array() ? fmt::format("more than {} entries", maxCount)
-                                 : fmt::format("expected an array, got {}", Shown(*value)));
+    Error(key, value->is_array()
+                   ? fmt::format("more than {} entries", maxCount)
+                   : fmt::format("expected an array, got {}", UntrustedJson::Excerpt(*value)));
     return nullptr;
 }
 
@@ -158,7 +120,7 @@ const Json* ContentReader::Object(std::string_view key) {
     if (value->is_object()) {
         return value;
     }
-    Error(key, fmt::format("expected an object, got {}", Shown(*value)));
+    Error(key, fmt::format("expected an object, got {}", UntrustedJson::Excerpt(*value)));
     return nullptr;
 }
 

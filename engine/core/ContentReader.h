@@ -1,8 +1,8 @@
 #pragma once
 // Reads the fields of one object of an untrusted JSON content file (sound recipes, animator
-// controllers) with type and range checks. Each problem logs one line naming the file, the
-// item and the field, and the reader falls back to the default. Used by loaders, on the
-// thread that loads.
+// controllers) with type and range checks; UntrustedJson reads and parses the file. Each problem
+// logs one line naming the file, the item and the field, and the reader falls back to the default.
+// Used by loaders, on the thread that loads.
 
 #include <initializer_list>
 #include <string>
@@ -17,11 +17,6 @@ public:
     /// where: "file: item" prefix of every error line (e.g. `sounds.json: recipe "Coin"`);
     /// fieldPrefix is put before each key in error lines (e.g. "layers[2].").
     ContentReader(const nlohmann::json& object, std::string where, std::string fieldPrefix = {});
-
-    /// Reads a whole file of at most maxBytes and parses it. On failure returns false and sets
-    /// *error to one line naming the file and the problem.
-    static bool LoadFile(const std::string& path, const std::string& fileLabel, size_t maxBytes,
-                         nlohmann::json* out, std::string* error);
 
     /// False (and one error logged, naming `what`) when the value read is not a JSON object.
     bool ExpectObject(std::string_view what);

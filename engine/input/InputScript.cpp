@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "engine/core/WholeFile.h"
+#include "engine/core/UntrustedJson.h"
 
 namespace engine {
 
@@ -85,7 +85,7 @@ bool ReadAction(const Json& j, InputScript::Action* action, std::string* error) 
         const auto kind = std::find_if(std::begin(kKinds), std::end(kKinds),
                                        [&](const KindName& k) { return key == k.key; });
         if (kind == std::end(kKinds)) {
-            *error = fmt::format("unknown key \"{}\"", key);
+            *error = fmt::format("unknown key \"{}\"", UntrustedJson::ExcerptText(key));
             return false;
         }
         if (found) {
@@ -168,9 +168,8 @@ bool ReadAction(const Json& j, InputScript::Action* action, std::string* error) 
 
 std::optional<InputScript> InputScript::Parse(std::string_view text, const std::string& fileLabel,
                                               std::string* error) {
-    const Json root = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (root.is_discarded()) {
-        *error = fmt::format("{}: not valid JSON", fileLabel);
+    Json root;
+    if (!UntrustedJson::Parse(text, fileLabel, &root, error)) {
         return std::nullopt;
     }
     const auto actions = root.is_object() ? root.find("actions") : root.end();
@@ -198,12 +197,12 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, const std::
 
 std::optional<InputScript> InputScript::Load(const std::string& path, std::string* error) {
     // A pipe (`--input <(...)`) is read too; the buffer follows the file's size, not the limit.
-    const WholeFile::Result file = WholeFile::Read(path, kMaxFileBytes, WholeFile::Kinds::Any);
-    if (file.status != WholeFile::Status::Read) {
-        *error = fmt::format("{}: {}", path, WholeFile::Problem(file, kMaxFileBytes));
+    std::string text;
+    if (!UntrustedJson::ReadText(path, path, kMaxFileBytes, &text, error,
+                                 WholeFile::Kinds::Any)) {
         return std::nullopt;
     }
-    return Parse(file.text, path, error);
+    return Parse(text, path, error);
 }
 
 std::string InputScript::ToJson() const {

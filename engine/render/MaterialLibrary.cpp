@@ -5,6 +5,7 @@
 
 #include "engine/core/ContentReader.h"
 #include "engine/core/Log.h"
+#include "engine/core/UntrustedJson.h"
 #include "engine/render/TextureRecipes.h"
 #include "engine/scene/World.h"
 
@@ -61,8 +62,7 @@ void MaterialLibrary::LoadFile(const std::filesystem::path& file) {
     }
     Json root;
     std::string error;
-    if (!ContentReader::LoadFile(file.string(), file.filename().string(), kMaxFileBytes, &root,
-                                 &error)) {
+    if (!UntrustedJson::LoadFile(file, file.filename().string(), kMaxFileBytes, &root, &error)) {
         Log::ErrorF("{}; no named materials", error);
         return;
     }
@@ -70,9 +70,10 @@ void MaterialLibrary::LoadFile(const std::filesystem::path& file) {
 }
 
 void MaterialLibrary::LoadText(std::string_view text, const std::string& label) {
-    const Json root = Json::parse(text, nullptr, false);
-    if (root.is_discarded()) {
-        Log::ErrorF("{}: not valid JSON; no named materials", label);
+    Json root;
+    std::string error;
+    if (!UntrustedJson::Parse(text, label, &root, &error)) {
+        Log::ErrorF("{}; no named materials", error);
         return;
     }
     Load(root, label);
@@ -93,7 +94,8 @@ void MaterialLibrary::Load(const Json& root, const std::string& label) {
             Log::ErrorF("{}: more than {} materials; the rest are left out", label, kMaxMaterials);
             return;
         }
-        ContentReader reader(entry, fmt::format("{}: material \"{}\"", label, name));
+        ContentReader reader(
+            entry, fmt::format("{}: material \"{}\"", label, UntrustedJson::ExcerptText(name)));
         if (!reader.ExpectObject("a material")) {
             continue;
         }

@@ -7,6 +7,7 @@
 #include <fmt/core.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/UntrustedJson.h"
 #include "engine/scene/SceneDocumentData.h"
 #include "engine/scene/World.h"
 
@@ -280,7 +281,8 @@ void SceneBuilder::State::ApplyObjectKeys(const Json& j, GameObject& object,
                 bad("true or false");
             }
         } else {
-            Error(fmt::format("{}: unknown key \"{}\"", Where(file, object), key));
+            Error(fmt::format("{}: unknown key \"{}\"", Where(file, object),
+                              UntrustedJson::ExcerptText(key)));
         }
     }
 }
@@ -303,7 +305,7 @@ void SceneBuilder::State::BuildComponent(const Json& j, GameObject& object,
     const TypeInfo* type = world.Types().Find(typeName);
     if (!type) {
         Error(fmt::format("{}: component \"{}\": unknown component type", Where(file, object),
-                          typeName));
+                          UntrustedJson::ExcerptText(typeName)));
         return;
     }
     std::unique_ptr<Component> instance = type->Create();
@@ -318,8 +320,8 @@ void SceneBuilder::State::BuildComponent(const Json& j, GameObject& object,
         if (key == "type") {
             continue;
         }
-        const std::string where =
-            fmt::format("{}: {}: field \"{}\"", Where(file, object), typeName, key);
+        const std::string where = fmt::format("{}: {}: field \"{}\"", Where(file, object), typeName,
+                                              UntrustedJson::ExcerptText(key));
         if (key == "enabled") {
             if (it->is_boolean()) {
                 component.enabled_ = it->get<bool>();
@@ -465,7 +467,7 @@ bool SceneBuilder::State::ReadBinding(const Json& v, const FieldInfo& field,
     }
     for (auto it = v.begin(); it != v.end(); ++it) {
         if (it.key() != "target" && it.key() != "operation" && it.key() != "argument") {
-            *error = fmt::format("unknown key \"{}\"", it.key());
+            *error = fmt::format("unknown key \"{}\"", UntrustedJson::ExcerptText(it.key()));
             return false;
         }
     }

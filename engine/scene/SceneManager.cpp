@@ -1,15 +1,21 @@
 #include "engine/scene/SceneManager.h"
 
-#include <fstream>
-
+#include <fmt/core.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/ContentReader.h"
 #include "engine/core/Log.h"
+#include "engine/core/UntrustedJson.h"
 #include "engine/scene/SceneBuilder.h"
 #include "engine/scene/SceneDocument.h"
 #include "engine/scene/World.h"
 
 namespace engine {
+namespace {
+
+constexpr size_t kMaxBuildListBytes = 1u << 20;
+
+}  // namespace
 
 struct SceneManager::PendingLoad {
     std::string name;
@@ -26,24 +32,35 @@ SceneManager::~SceneManager() = default;
 
 bool SceneManager::LoadBuildList() {
     const std::string path = (world_.Resources().AssetsDir() / "scenes" / "build.json").string();
-    std::ifstream in(path);
-    if (!in) {
-        Log::ErrorF("{}: cannot be opened", path);
+    nlohmann::json j;
+    std::string error;
+    if (!UntrustedJson::LoadFile(path, path, kMaxBuildListBytes, &j, &error)) {
+        Log::Error(error);
         return false;
     }
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
+    const auto scenes = j.is_object() ? j.find("scenes") : j.end();
+    if (!j.is_object() || scenes == j.end() || !scenes->is_array()) {
         Log::ErrorF("{}: expected {{\"scenes\": [\"Name\", ...]}}", path);
         return false;
     }
-    buildList_.clear();
-    for (const auto& entry : j["scenes"]) {
+    std::vector<std::string> names;
+    for (size_t i = 0; i < scenes->size(); ++i) {
+        const nlohmann::json& entry = (*scenes)[i];
         if (!entry.is_string()) {
-            Log::ErrorF("{}: scenes: every entry must be a scene name", path);
+            Log::ErrorF("{}: scenes[{}]: every entry must be a scene name", path, i);
             return false;
         }
-        buildList_.push_back(entry.get<std::string>());
+        const std::string& name = entry.get_ref<const std::string&>();
+        if (!IsPlainFileName(name)) {
+            Log::ErrorF(
+                "{}: scenes[{}]: \"{}\" is not a plain file name (no folders, \"..\" or "
+                "absolute paths)",
+                path, i, UntrustedJson::ExcerptText(name));
+            return false;
+        }
+        names.push_back(name);
     }
+    buildList_ = std::move(names);
     return true;
 }
 
@@ -56,8 +73,16 @@ int SceneManager::BuildIndexOf(std::string_view name) const {
     return -1;
 }
 
-std::string SceneManager::ScenePath(std::string_view name) const {
-    return (world_.Resources().AssetsDir() / "scenes" / (std::string(name) + ".json")).string();
+std::unique_ptr<SceneDocument> SceneManager::LoadDocument(std::string_view name,
+                                                          std::string* error) const {
+    if (!IsPlainFileName(name)) {
+        *error = fmt::format("scene name \"{}\" is not a plain file name",
+                             UntrustedJson::ExcerptText(name));
+        return nullptr;
+    }
+    return SceneDocument::Load(
+        (world_.Resources().AssetsDir() / "scenes" / (std::string(name) + ".json")).string(),
+        SceneDocument::Kind::Scene, error);
 }
 
 std::string SceneManager::NameForIndex(int buildIndex) const {
@@ -121,8 +146,7 @@ void SceneManager::EndOfFrame() {
     if (!load.parsed) {
         load.parsed = true;
         std::string error;
-        load.document =
-            SceneDocument::Load(ScenePath(load.name), SceneDocument::Kind::Scene, &error);
+        load.document = LoadDocument(load.name, &error);
         if (!load.document) {
             Log::ErrorF("LoadScene \"{}\": {}", load.name, error);
             if (load.progress) {
@@ -156,7 +180,7 @@ void SceneManager::EndOfFrame() {
 
 bool SceneManager::LoadSceneNow(std::string_view name) {
     std::string error;
-    auto document = SceneDocument::Load(ScenePath(name), SceneDocument::Kind::Scene, &error);
+    auto document = LoadDocument(name, &error);
     if (!document) {
         Log::Error(error);
         return false;

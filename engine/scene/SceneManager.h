@@ -37,7 +37,8 @@ public:
     explicit SceneManager(World& world);
     ~SceneManager();
 
-    /// Reads assets/scenes/build.json ({"scenes": ["Splash", "Game"]}). Errors are logged.
+    /// Reads assets/scenes/build.json ({"scenes": ["Splash", "Game"]}). Errors are logged; a
+    /// name that is not a plain file name (a folder, "..", an absolute path) refuses the list.
     bool LoadBuildList();
     const std::vector<std::string>& BuildList() const { return buildList_; }
     int BuildIndexOf(std::string_view name) const;
@@ -49,8 +50,8 @@ public:
     std::shared_ptr<const SceneLoadProgress> LoadSceneAsync(std::string_view name);
     std::shared_ptr<const SceneLoadProgress> LoadSceneAsync(int buildIndex);
 
-    /// Loads right away (start-up, tests): returns false with the error logged when the file
-    /// is missing or malformed; content errors are logged and the load goes on.
+    /// Loads right away (start-up, tests): returns false with the error logged when the name
+    /// or the file is bad; content errors are logged and the load goes on.
     bool LoadSceneNow(std::string_view name);
 
     const std::string& ActiveSceneName() const { return activeName_; }
@@ -64,7 +65,9 @@ public:
 private:
     struct PendingLoad;
 
-    std::string ScenePath(std::string_view name) const;
+    /// The scene file of a name; null (and *error set) for a name that is not a plain file
+    /// name, so no name from a file or a flag reaches outside assets/scenes.
+    std::unique_ptr<SceneDocument> LoadDocument(std::string_view name, std::string* error) const;
     std::string NameForIndex(int buildIndex) const;
     void Request(std::string name, bool background, std::shared_ptr<SceneLoadProgress> progress);
     /// Unloads the old scene's objects, then makes the built ones live.

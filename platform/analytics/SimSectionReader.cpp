@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/UntrustedJson.h"
 
 namespace platform {
 
@@ -86,7 +87,7 @@ void SimSectionReader::ReportUnknownFields() const {
     for (auto it = section_->begin(); it != section_->end(); ++it) {
         if (std::find(asked_.begin(), asked_.end(), it.key()) == asked_.end()) {
             engine::Log::ErrorF("{}: {}: unknown field \"{}\"; ignored", fileLabel_, sectionName_,
-                                it.key());
+                                engine::UntrustedJson::ExcerptText(it.key()));
         }
     }
 }

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/ContentReader.h"
+#include "engine/core/UntrustedJson.h"
 #include "platform/sim/SimulationFile.h"
 
 namespace platform {
@@ -124,7 +125,8 @@ AdSimSettings AdSimSettings::FromFile(const SimulationFile& file) {
         o.placementDefault = base;
         if (const Json* placements = network.Object("placements")) {
             for (auto it = placements->begin(); it != placements->end(); ++it) {
-                const std::string prefix = "placements." + it.key();
+                const std::string prefix =
+                    "placements." + engine::UntrustedJson::ExcerptText(it.key());
                 if (it->is_object()) {
                     o.placements[it.key()] = ReadProfile(network, *it, prefix + ".", base);
                 } else {

@@ -4,8 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/ContentReader.h"
 #include "engine/core/Log.h"
+#include "engine/core/UntrustedJson.h"
 
 namespace platform {
 namespace {
@@ -25,8 +25,9 @@ SimulationFile SimulationFile::Load(const std::filesystem::path& path) {
     file.label_ = path.string();
     auto document = std::make_unique<nlohmann::json>();
     std::string error;
-    if (!engine::ContentReader::LoadFile(path.string(), file.label_, kMaxBytes, document.get(),
-                                         &error)) {
+    // A flag's file: a pipe (`--sim <(...)`) is read too.
+    if (!engine::UntrustedJson::LoadFile(path, file.label_, kMaxBytes, document.get(), &error,
+                                         engine::WholeFile::Kinds::Any)) {
         engine::Log::ErrorF("{}; the simulation runs with its defaults", error);
         return file;
     }
@@ -43,7 +44,8 @@ SimulationFile SimulationFile::Load(const std::filesystem::path& path) {
             known = known || it.key() == section;
         }
         if (!known) {
-            engine::Log::ErrorF("{}: unknown section \"{}\"; ignored", file.label_, it.key());
+            engine::Log::ErrorF("{}: unknown section \"{}\"; ignored", file.label_,
+                                engine::UntrustedJson::ExcerptText(it.key()));
         } else if (!it->is_object()) {
             engine::Log::ErrorF("{}: section \"{}\" must be an object; its defaults are used",
                                 file.label_, it.key());

@@ -132,7 +132,8 @@ TEST_F(ReplayTest, ADamagedRecordingIsRefusedNamingFileAndField) {
     const ProcessResult notJson =
         RunBinary("shatter", "--replay " + Write("text.json", "{\"seed\": 1,"));
     EXPECT_EQ(notJson.exitCode, 1);
-    EXPECT_NE(notJson.output.find("not a JSON object"), std::string::npos) << notJson.output;
+    EXPECT_NE(notJson.output.find("text.json: syntax error at line 1"), std::string::npos)
+        << notJson.output;
     // Past the 64 MiB limit (a sparse file: nothing is written) the file is refused unread.
     const std::string huge = Write("huge.json", "{");
     std::filesystem::resize_file(huge, (64u << 20) + 1);

@@ -130,7 +130,7 @@ TEST_F(InputSourcesTest, BadScriptActionsAreReportedAndLeftOut) {
     EXPECT_NE(errors[5].find("actions[7]: unknown key \"jump\""), std::string::npos);
 
     EXPECT_FALSE(InputScript::Parse("[1, 2", "bad.json", &error).has_value());
-    EXPECT_EQ(error, "bad.json: not valid JSON");
+    EXPECT_EQ(error.rfind("bad.json: syntax error at line 1, column 6", 0), 0u) << error;
 }
 
 }  // namespace

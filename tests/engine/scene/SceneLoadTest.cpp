@@ -84,5 +84,32 @@ TEST_F(SceneLoadTest, BackgroundLoadSpreadsOverFramesWithRisingProgress) {
     EXPECT_EQ(world->Find("S"), nullptr);
 }
 
+TEST_F(SceneLoadTest, BuildListNamesThatLeaveTheScenesFolderAreRefused) {
+    // The file outside assets/scenes that such a name would reach.
+    std::ofstream(assets / "Outside.json") << R"({"objects": [{"name": "Outside"}]})";
+    const char* names[] = {"../Outside", "/tmp/Outside", "sub/Small", "..", ""};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        std::ofstream(assets / "scenes" / "build.json")
+            << R"({"scenes": ["Small", ")" << name << R"("]})";
+        LogCapture log;
+        EXPECT_FALSE(world->Scenes().LoadBuildList());
+        const auto errors = log.Texts(LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("build.json: scenes[1]: \""), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find("is not a plain file name"), std::string::npos) << errors[0];
+        EXPECT_EQ(world->Scenes().BuildList(), (std::vector<std::string>{"Small", "Big"}))
+            << "the list read before stays";
+    }
+    // Nor does a name given directly (a flag, a replay file) reach outside the folder.
+    LogCapture log;
+    EXPECT_FALSE(world->Scenes().LoadSceneNow("../Outside"));
+    EXPECT_EQ(log.Count("scene name \"../Outside\" is not a plain file name"), 1);
+    world->Scenes().LoadScene("../Outside");
+    loop->RunFrame();
+    EXPECT_EQ(world->Find("Outside"), nullptr);
+    EXPECT_EQ(log.Count("is not a plain file name"), 2);
+}
+
 }  // namespace
 }  // namespace engine::test
