@@ -74,13 +74,13 @@ public:
     /// One error line for a failed parse of text.
     std::string Describe(std::string_view text, std::string_view fileLabel) const {
         if (tooDeep_) {
-            return fmt::format("{}: nested deeper than {} levels; refused", fileLabel,
+            return fmt::format("{}: nested deeper than {} levels", fileLabel,
                                UntrustedJson::kMaxDepth);
         }
         const auto [line, column] = LineColumn(text, position_ > 0 ? position_ - 1 : 0);
         if (id_ == 406) {  // a number past what a double holds, such as 1e999
-            return fmt::format("{}: a number is too large to read at line {}, column {}",
-                               fileLabel, line, column);
+            return fmt::format("{}: a number is too large to read at line {}, column {}", fileLabel,
+                               line, column);
         }
         // nlohmann's message: "[json.exception.parse_error.101] parse error at line 1,
         // column 5: syntax error while parsing value - invalid literal; last read: 'tru'".
@@ -98,8 +98,7 @@ public:
             at != std::string::npos && lastToken_.size() > UntrustedJson::kExcerptBytes) {
             const size_t start =
                 CharBoundary(lastToken_, lastToken_.size() - UntrustedJson::kExcerptBytes);
-            detail.replace(at, lastRead.size(),
-                           "last read: '..." + lastToken_.substr(start) + "'");
+            detail.replace(at, lastRead.size(), "last read: '..." + lastToken_.substr(start) + "'");
         }
         return fmt::format("{}: syntax error at line {}, column {}: {}", fileLabel, line, column,
                            detail);

@@ -42,7 +42,7 @@ TEST(UntrustedJsonTest, NestingPastTheLimitIsRefusedWithOneLine) {
         nlohmann::json json = 5;
         std::string error;
         EXPECT_FALSE(UntrustedJson::Parse(c.text, "deep.json", &json, &error));
-        EXPECT_EQ(error, "deep.json: nested deeper than 256 levels; refused");
+        EXPECT_EQ(error, "deep.json: nested deeper than 256 levels");
         EXPECT_TRUE(json.is_null());
         nlohmann::ordered_json ordered;
         EXPECT_FALSE(UntrustedJson::Parse(c.text, "deep.json", &ordered, &error));
@@ -77,7 +77,8 @@ TEST(UntrustedJsonTest, SyntaxErrorsAreOneBoundedLineWithLineAndColumn) {
         std::string text;
         std::string expected;  // the start of the error line
     } cases[] = {
-        {"unclosed array", "[1, 2", "f.json: syntax error at line 1, column 6: while parsing array"},
+        {"unclosed array", "[1, 2",
+         "f.json: syntax error at line 1, column 6: while parsing array"},
         {"trailing comma", "{\"objects\": [\n  {\"name\": \"Level\",}\n]}",
          "f.json: syntax error at line 2, column 20: while parsing object key"},
         {"empty", "", "f.json: syntax error at line 1, column 1:"},
@@ -99,7 +100,8 @@ TEST(UntrustedJsonTest, SyntaxErrorsAreOneBoundedLineWithLineAndColumn) {
 TEST(UntrustedJsonTest, ExcerptsAreShortWhateverTheValue) {
     using nlohmann::json;
     // Short values read as their compact JSON.
-    for (const json& value : {json(1), json("text"), json::parse(R"({"a":[1,2.5,null],"b":true})")}) {
+    for (const json& value :
+         {json(1), json("text"), json::parse(R"({"a":[1,2.5,null],"b":true})")}) {
         EXPECT_EQ(UntrustedJson::Excerpt(value), value.dump());
     }
     json wide = json::array();
@@ -126,8 +128,8 @@ TEST(UntrustedJsonTest, ExcerptsAreShortWhateverTheValue) {
     for (int i = 0; i < 100; ++i) {
         accents += "\u00e9";
     }
-    for (const std::string& cut : {UntrustedJson::Excerpt(json(accents)),
-                                   UntrustedJson::ExcerptText(accents)}) {
+    for (const std::string& cut :
+         {UntrustedJson::Excerpt(json(accents)), UntrustedJson::ExcerptText(accents)}) {
         EXPECT_LE(cut.size(), UntrustedJson::kExcerptBytes);
         EXPECT_EQ(cut.substr(cut.size() - 3), "...");
         EXPECT_NO_THROW(json(cut).dump()) << "valid UTF-8";
