@@ -110,7 +110,7 @@ private:
     Ticket nextTicket_ = 1;             // guarded by mutex_
     std::atomic<Ticket> finishedUpTo_{0};
     std::atomic<bool> stopping_{false};
-    Job current_;             // MainThread: the job between its steps
+    Job current_;              // MainThread: the job between its steps
     bool hasCurrent_ = false;  // MainThread
     bool inStep_ = false;      // MainThread: a step is running (no waits from inside one)
 #if SHATTER_THREADS

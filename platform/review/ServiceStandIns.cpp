@@ -17,8 +17,8 @@ ServiceStandIns& ServiceStandIns::Install(engine::World& world, ServiceStandInsD
 
 // Neither stand-in draws random numbers: the simulators' seeds are never used.
 ServiceStandIns::ServiceStandIns(engine::World& world, ServiceStandInsDesc desc)
-    : analyticsSdk_("Analytics", world.Time(), world.MainThread(), order_, 0),
-      reviewSdk_("Review", world.Time(), world.MainThread(), order_, 0),
+    : analyticsSdk_("Analytics", world.Time(), world.MainThread(), worker_, 0),
+      reviewSdk_("Review", world.Time(), world.MainThread(), worker_, 0),
       log_(desc.analyticsLog, desc.analyticsLogPlace),
       analytics_(log_, analyticsSdk_, desc.analytics),
       orvanAnalytics_(log_),
@@ -28,15 +28,10 @@ ServiceStandIns::~ServiceStandIns() {
     Stop();
 }
 
-void ServiceStandIns::WaitIdle() {
-    analyticsSdk_.WaitIdle();
-    reviewSdk_.WaitIdle();
-}
-
 void ServiceStandIns::Stop() {
-    order_.Shutdown();
     analyticsSdk_.Stop();
     reviewSdk_.Stop();
+    worker_.Stop();
 }
 
 }  // namespace platform

@@ -1,21 +1,21 @@
 #pragma once
 // The simulated service SDKs of one world, set up together: the analytics log, the
 // analytics and second-network analytics stand-ins and the store review stand-in, each
-// published as a world service, with the simulated SDK threads behind them. Each frame,
-// before the main-thread queue is drained, it waits for those threads to hand over what they
-// were given, so every completion is released at the same frame on every run. Owned by the
-// World (a subsystem); its threads are joined at shutdown, before the queue goes.
+// published as a world service, with the background worker of the simulated SDKs behind
+// them. Each frame, before the main-thread queue is drained, it waits for that worker to hand
+// over what it was given, so every completion is released at the same frame on every run.
+// Owned by the World (a subsystem); its worker is stopped at shutdown, before the queue goes.
 
 #include <filesystem>
 
 #include "engine/app/Subsystem.h"
+#include "engine/core/BackgroundWorker.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/analytics/AnalyticsLog.h"
 #include "platform/analytics/AnalyticsSimConfig.h"
 #include "platform/analytics/OrvanAnalytics.h"
 #include "platform/review/ReviewService.h"
 #include "platform/review/ReviewSimConfig.h"
-#include "platform/sim/PostingOrder.h"
 #include "platform/sim/SdkSimulator.h"
 
 namespace engine {
@@ -46,16 +46,16 @@ public:
     platform::OrvanAnalytics& OrvanAnalytics() { return orvanAnalytics_; }
     ReviewService& Review() { return review_; }
 
-    /// Main thread: blocks until the SDK threads have handed over everything given so far.
-    void WaitIdle();
-    /// Joins the SDK threads; later operations complete never. Idempotent.
+    /// Main thread: returns once the SDKs' worker has handed over everything given so far.
+    void WaitIdle() { worker_.WaitIdle(); }
+    /// Stops the SDKs' worker; later operations complete never. Idempotent.
     void Stop();
 
     void OnFrameBegin() override { WaitIdle(); }
     void OnShutdown() override { Stop(); }
 
 private:
-    PostingOrder order_;
+    engine::BackgroundWorker worker_{"service sdks"};
     SdkSimulator analyticsSdk_;
     SdkSimulator reviewSdk_;
     AnalyticsLog log_;

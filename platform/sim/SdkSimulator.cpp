@@ -25,17 +25,14 @@ engine::MainThreadQueue::Callback OnMainThread(std::thread::id mainThread,
 }  // namespace
 
 SdkSimulator::SdkSimulator(std::string network, const engine::Time& time,
-                           engine::MainThreadQueue& queue, PostingOrder& order, uint64_t seed)
+                           engine::MainThreadQueue& queue, engine::BackgroundWorker& worker,
+                           uint64_t seed)
     : network_(std::move(network)),
       time_(time),
       queue_(queue),
       mainThread_(std::this_thread::get_id()),
       random_(seed),
-      worker_(order) {}
-
-SdkSimulator::~SdkSimulator() {
-    Stop();
-}
+      worker_(worker) {}
 
 double SdkSimulator::Now() const {
     return time_.RealTime();
@@ -43,6 +40,9 @@ double SdkSimulator::Now() const {
 
 void SdkSimulator::SubmitLoad(const AdProfile& profile, bool forcedFailure,
                               std::function<void(bool filled)> deliver, double notBefore) {
+    if (stopped_) {
+        return;
+    }
     const double due = std::max(Now() + profile.latencyMs / 1000.0, notBefore) - kDueTolerance;
     const float fill = profile.fill;
     worker_.Submit([this, due, fill, forcedFailure, deliver = std::move(deliver)]() mutable {
@@ -58,6 +58,9 @@ void SdkSimulator::SubmitLoad(const AdProfile& profile, bool forcedFailure,
 }
 
 void SdkSimulator::SubmitEvent(double delaySeconds, std::function<void()> event) {
+    if (stopped_) {
+        return;
+    }
     const double due = Now() + (delaySeconds > 0.0 ? delaySeconds - kDueTolerance : 0.0);
     worker_.Submit([this, due, event = std::move(event)]() mutable {
         queue_.PostAt(due, OnMainThread(mainThread_, std::move(event)));
@@ -84,15 +87,6 @@ int SdkSimulator::NextAttempt(std::string_view counter) {
 
 void SdkSimulator::Record(SdkCall call) {
     calls_.push_back(std::move(call));
-}
-
-void SdkSimulator::WaitIdle() {
-    worker_.WaitIdle();
-}
-
-void SdkSimulator::Stop() {
-    stopped_ = true;
-    worker_.Stop();
 }
 
 }  // namespace platform

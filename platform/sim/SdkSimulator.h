@@ -1,9 +1,11 @@
 #pragma once
-// The simulated network behind one SDK stand-in: its worker thread, its seeded decisions
-// (does a load fill?), its journal of the calls it received and the presenter that shows
-// its ads. Every result reaches the main thread through the engine's main-thread queue, due
-// at a time on the world's injected clock. Owned by SimulatedAdNetworks; shared with the ad
-// objects it made, which may outlive it (calls on them after Stop() do nothing).
+// The simulated network behind one SDK stand-in: its seeded decisions (does a load fill?),
+// made in order on the background worker it shares with the other stand-ins of its group
+// (the SDKs' own thread on the desktop, main-thread steps without threads), its journal of
+// the calls it received and the presenter that shows its ads. Every result reaches the main
+// thread through the engine's main-thread queue, due at a time on the world's injected
+// clock. Owned by SimulatedAdNetworks or ServiceStandIns; shared with the ad objects it made,
+// which may outlive it (calls on them after Stop() do nothing).
 
 #include <cstdint>
 #include <functional>
@@ -14,11 +16,11 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/BackgroundWorker.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Random.h"
 #include "platform/sim/AdProfile.h"
 #include "platform/sim/SdkCall.h"
-#include "platform/sim/SdkWorker.h"
 
 namespace engine {
 class Time;
@@ -32,9 +34,10 @@ class HeadlessShows;
 class SdkSimulator {
 public:
     /// Construct on the main thread: it is remembered as the thread handlers must run on.
+    /// `worker` runs the decisions of every simulator of the group in the order they were
+    /// asked for; its owner calls Stop() before the worker goes.
     SdkSimulator(std::string network, const engine::Time& time, engine::MainThreadQueue& queue,
-                 PostingOrder& order, uint64_t seed);
-    ~SdkSimulator();
+                 engine::BackgroundWorker& worker, uint64_t seed);
     SdkSimulator(const SdkSimulator&) = delete;
     SdkSimulator& operator=(const SdkSimulator&) = delete;
 
@@ -68,10 +71,8 @@ public:
     void SetShows(std::shared_ptr<HeadlessShows> shows) { shows_ = std::move(shows); }
     const std::shared_ptr<HeadlessShows>& Shows() const;
 
-    /// Main thread: blocks until the worker has handed over everything submitted so far.
-    void WaitIdle();
-    /// Joins the worker; later submissions are ignored. Idempotent.
-    void Stop();
+    /// Later submissions are ignored (the group's worker is stopped by its owner). Idempotent.
+    void Stop() { stopped_ = true; }
 
 private:
     std::string network_;
@@ -84,7 +85,7 @@ private:
     AdPresenter* presenter_ = nullptr;
     std::shared_ptr<HeadlessShows> shows_;
     bool stopped_ = false;
-    SdkWorker worker_;  // last: joined before the rest goes
+    engine::BackgroundWorker& worker_;
 };
 
 }  // namespace platform

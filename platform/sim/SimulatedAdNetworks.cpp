@@ -10,9 +10,9 @@ SimulatedAdNetworks::SimulatedAdNetworks(engine::World& world, const AdSimSettin
       settings_(settings),
       shows_(std::make_shared<HeadlessShows>(world)),
       admobSimulator_(std::make_shared<SdkSimulator>("AdMob", world.Time(), world.MainThread(),
-                                                     order_, settings.seed)),
+                                                     worker_, settings.seed)),
       orvanSimulator_(std::make_shared<SdkSimulator>("Orvan Ads", world.Time(), world.MainThread(),
-                                                     order_, settings.seed + 1)),
+                                                     worker_, settings.seed + 1)),
       admob_(std::make_unique<admob::MobileAds>(admobSimulator_, settings.admob)),
       orvan_(std::make_unique<orvan::OrvanAds>(orvanSimulator_, settings.orvan)) {
     admobSimulator_->SetShows(shows_);
@@ -59,15 +59,13 @@ void SimulatedAdNetworks::OnFrameBegin() {
 }
 
 void SimulatedAdNetworks::WaitIdle() {
-    admobSimulator_->WaitIdle();
-    orvanSimulator_->WaitIdle();
+    worker_.WaitIdle();
 }
 
 void SimulatedAdNetworks::Stop() {
-    // The order first: a worker waiting for the other's turn must not hold up the joins.
-    order_.Shutdown();
     admobSimulator_->Stop();
     orvanSimulator_->Stop();
+    worker_.Stop();
     shows_->Clear();
 }
 

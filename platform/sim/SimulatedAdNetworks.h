@@ -1,18 +1,18 @@
 #pragma once
-// Both simulated ad networks of a world: the AdMob and Orvan Ads stand-ins with their worker
-// threads, published as world services. Each frame, before the main-thread queue is drained,
-// it waits for the workers to hand over what they were given, so every callback is released
-// at the same frame on every run. Owned by the World (a subsystem); its workers are joined
-// at shutdown, before the queue goes.
+// Both simulated ad networks of a world: the AdMob and Orvan Ads stand-ins and the background
+// worker their decisions run on, in the order the game asked for them, published as world
+// services. Each frame, before the main-thread queue is drained, it waits for the worker to
+// hand over what it was given, so every callback is released at the same frame on every run.
+// Owned by the World (a subsystem); its worker is stopped at shutdown, before the queue goes.
 
 #include <memory>
 
 #include "engine/app/Subsystem.h"
+#include "engine/core/BackgroundWorker.h"
 #include "platform/admob/MobileAds.h"
 #include "platform/orvan/OrvanAds.h"
 #include "platform/sim/AdSimSettings.h"
 #include "platform/sim/HeadlessShows.h"
-#include "platform/sim/PostingOrder.h"
 #include "platform/sim/SdkSimulator.h"
 
 namespace engine {
@@ -41,9 +41,9 @@ public:
     /// Not owned; null (the default): shows complete by themselves.
     void SetPresenter(AdPresenter* presenter);
 
-    /// Main thread: blocks until both workers have handed over everything given so far.
+    /// Main thread: returns once the worker has handed over everything given so far.
     void WaitIdle();
-    /// Joins both workers; later calls into the SDKs do nothing. Idempotent.
+    /// Stops the worker; later calls into the SDKs do nothing. Idempotent.
     void Stop();
 
     /// Phase 1: the callbacks handed over; the back key closes a headless show that is up.
@@ -53,7 +53,7 @@ public:
 private:
     engine::World& world_;
     AdSimSettings settings_;
-    PostingOrder order_;
+    engine::BackgroundWorker worker_{"ad networks"};
     std::shared_ptr<HeadlessShows> shows_;
     std::shared_ptr<SdkSimulator> admobSimulator_;
     std::shared_ptr<SdkSimulator> orvanSimulator_;
