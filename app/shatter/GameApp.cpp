@@ -181,7 +181,9 @@ int RunGame(const AppOptions& given, FrameDriver* driver) {
         std::string error;
         desktop = engine::DesktopRuntime::Open(desc, &error);
         if (!desktop) {
-            engine::Log::ErrorF("cannot start the window and renderer: {}", error);
+            engine::Log::ErrorF(
+                "cannot start the window and renderer: {}; --headless runs without a window",
+                error);
             return 1;
         }
     }

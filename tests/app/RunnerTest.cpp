@@ -42,6 +42,32 @@ TEST_F(RunnerTest, HeadlessRunOfTheFirstBuildSceneExitsZero) {
     EXPECT_EQ(run.exitCode, 0) << run.output;
 }
 
+// A windowed start with neither an X nor a Wayland display exits with one line naming
+// --headless, unless a driver that shows nothing was asked for by name (as tests do).
+TEST_F(RunnerTest, AWindowedStartWithoutADisplayExitsNamingHeadless) {
+    struct Case {
+        const char* videoDriver;
+        int exitCode;
+    };
+    for (const Case& c : {Case{nullptr, 1}, Case{"offscreen", 0}}) {
+        SCOPED_TRACE(c.videoDriver ? c.videoDriver : "no driver asked for");
+        const std::string env =
+            "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+            ("XDG_RUNTIME_DIR=" + root.string()) +
+            (c.videoDriver ? std::string(" SDL_VIDEODRIVER=") + c.videoDriver : std::string());
+        const ProcessResult run = shatter::test::RunBinary(
+            "shatter",
+            "--frames 2 --data-dir " + (root / "data").string() + " --assets " SHATTER_ASSETS_DIR,
+            env);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+        if (c.exitCode != 0) {
+            EXPECT_NE(run.output.find("no display"), std::string::npos) << run.output;
+            EXPECT_NE(run.output.find("--headless"), std::string::npos) << run.output;
+            EXPECT_EQ(run.output.find('\n'), run.output.size() - 1) << run.output;
+        }
+    }
+}
+
 TEST_F(RunnerTest, SceneWithSyntaxErrorIsRefusedWithItsMessage) {
     std::ofstream(root / "assets" / "scenes" / "Broken.json") << "{\"objects\": [\n  {\"name\":}";
     const ProcessResult run = Shatter("--headless --frames 5 --scene Broken " + Dirs());

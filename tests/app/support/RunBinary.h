@@ -15,8 +15,11 @@ struct ProcessResult {
     std::string output;  // stdout and stderr together
 };
 
-inline ProcessResult RunBinary(const std::string& binary, const std::string& args) {
-    const std::string command = std::string(SHATTER_BIN_DIR) + "/" + binary + " " + args + " 2>&1";
+/// prefix goes before the binary on the shell's command line (`env -u DISPLAY`, say).
+inline ProcessResult RunBinary(const std::string& binary, const std::string& args,
+                               const std::string& prefix = {}) {
+    const std::string command =
+        prefix + " " + std::string(SHATTER_BIN_DIR) + "/" + binary + " " + args + " 2>&1";
     ProcessResult run{-1, {}};
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) {
