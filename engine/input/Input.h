@@ -43,8 +43,9 @@ public:
     float GetAxis(std::string_view name) const;
     /// Where the pointer is, screen pixels.
     Vec2 MousePosition() const { return mousePosition_; }
-    /// The back key went down this frame (the game quits on it).
-    bool GetBackKeyDown() const { return GetKeyDown(Key::Escape); }
+    /// The back key went down this frame (the game quits on it). A dialog's capture leaves it
+    /// to the game; a full-screen cover's takes it too.
+    bool GetBackKeyDown() const { return !backKeyCaptured_ && keys_[Index(Key::Escape)].Down(); }
     /// Text typed this frame, UTF-8.
     const std::string& InputString() const { return captured_ ? kNoText : text_; }
 
@@ -61,6 +62,8 @@ public:
     /// Captured: queries read nothing. Let go: what is still held stays unseen until released,
     /// and this frame's edges and motion so far are dropped.
     void SetCaptured(bool captured);
+    /// Captured: GetBackKeyDown reads false (only the capture's holder sees the key).
+    void SetBackKeyCaptured(bool captured) { backKeyCaptured_ = captured; }
     /// The back key's own state, captured or not: for the holder of the capture.
     bool BackKeyWentDown() const { return keys_[Index(Key::Escape)].Down(); }
 
@@ -83,6 +86,7 @@ private:
     bool hasPosition_ = false;
     int primaryTouch_ = -1;
     bool captured_ = false;
+    bool backKeyCaptured_ = false;
     std::string text_;
 };
 

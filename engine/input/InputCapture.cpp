@@ -8,13 +8,14 @@ InputCapture& InputCapture::operator=(InputCapture&& other) noexcept {
     if (this != &other) {
         Release();
         system_ = std::move(other.system_);
+        scope_ = other.scope_;
     }
     return *this;
 }
 
 void InputCapture::Release() {
     if (std::shared_ptr<InputSystem> system = system_.lock()) {
-        system->ReleaseCapture();
+        system->ReleaseCapture(scope_);
     }
     system_.reset();
 }

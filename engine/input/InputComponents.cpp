@@ -2,6 +2,7 @@
 
 #include "engine/input/ControlButton.h"
 #include "engine/input/ControlStick.h"
+#include "engine/input/InputModal.h"
 #include "engine/input/SwipeArea.h"
 #include "engine/scene/TypeRegistry.h"
 
@@ -11,6 +12,7 @@ void RegisterInputComponents(TypeRegistry& registry) {
     registry.Register<ControlButton>();
     registry.Register<SwipeArea>();
     registry.Register<ControlStick>();
+    registry.Register<InputModal>();
 }
 
 }  // namespace engine

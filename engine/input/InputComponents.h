@@ -5,7 +5,7 @@ namespace engine {
 
 class TypeRegistry;
 
-/// ControlButton, SwipeArea, ControlStick.
+/// ControlButton, SwipeArea, ControlStick, InputModal.
 void RegisterInputComponents(TypeRegistry& registry);
 
 }  // namespace engine

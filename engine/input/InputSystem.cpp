@@ -32,15 +32,22 @@ void InputSystem::Play(InputScript script) {
     scriptFrame_ = 0;
 }
 
-InputCapture InputSystem::Capture() {
+InputCapture InputSystem::Capture(InputCapture::Scope scope) {
     if (captures_++ == 0) {
         input_.SetCaptured(true);
         controls_.SetCaptured(true);
     }
-    return InputCapture(self_);
+    if (scope == InputCapture::Scope::Everything && backKeyCaptures_++ == 0) {
+        input_.SetBackKeyCaptured(true);
+    }
+    return InputCapture(self_, scope);
 }
 
-void InputSystem::ReleaseCapture() {
+void InputSystem::ReleaseCapture(InputCapture::Scope scope) {
+    if (scope == InputCapture::Scope::Everything && backKeyCaptures_ > 0 &&
+        --backKeyCaptures_ == 0) {
+        input_.SetBackKeyCaptured(false);
+    }
     if (captures_ > 0 && --captures_ == 0) {
         input_.SetCaptured(false);
         controls_.SetCaptured(false);

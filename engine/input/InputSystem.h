@@ -36,7 +36,7 @@ public:
     engine::Controls& OnScreen() { return controls_; }
 
     /// Takes a hold on the game's input (see InputCapture); holds nest.
-    [[nodiscard]] InputCapture Capture();
+    [[nodiscard]] InputCapture Capture(InputCapture::Scope scope = InputCapture::Scope::Everything);
     bool IsCaptured() const { return captures_ > 0; }
 
     /// Plays a script from the next frame on (its frame 0), replacing any script playing.
@@ -67,7 +67,7 @@ public:
 
 private:
     friend class InputCapture;
-    void ReleaseCapture();
+    void ReleaseCapture(InputCapture::Scope scope);
 
     enum class EventKind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Text, FocusLost };
     struct Event {
@@ -98,6 +98,7 @@ private:
     std::optional<InputScript> recording_;
     int64_t recordFrame_ = 0;
     int captures_ = 0;
+    int backKeyCaptures_ = 0;  // of captures_, those with Scope::Everything
     // What captures point at: it goes with the system, so a capture outliving it is inert.
     std::shared_ptr<InputSystem> self_{this, [](InputSystem*) {}};
 };

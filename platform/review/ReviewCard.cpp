@@ -1,5 +1,6 @@
 #include "platform/review/ReviewCard.h"
 
+#include "engine/input/InputModal.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -61,6 +62,8 @@ void ReviewCard::Build() {
     root.SetActive(false);
     world_.DontDestroyOnLoad(root);
     root.AddComponent<engine::Canvas>().sortOrder = kSortOrder;
+    // Modal: nothing pressed or typed while it is up reaches the game.
+    root.AddComponent<engine::InputModal>();
 
     // The store's card is modal: the shade takes every press meant for the game behind it.
     engine::GameObject& shade = world_.CreateObject("Shade", &root.Xform());

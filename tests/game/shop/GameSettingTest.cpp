@@ -246,6 +246,8 @@ TEST_F(GameScenePanelTest, TheSliderChangesHowFarASwipeTurnsFromTheNextFrame) {
         ->GetComponent<engine::Slider>()
         ->SetValue(0.1f);  // as a drag sets it
     EXPECT_FLOAT_EQ(game.Prefs().GetFloat("Senstivity"), 0.1f);
+    Press(std::string(kPanel) + "/Close");  // the open panel holds the swipes
+    game.Frames(1);
     input.Play(engine::InputScript().Swipe(0, {100, 0}));
     game.Frames(1);
     EXPECT_NEAR(look->rotationX - turnAtDefault, 2.0f * turnAtDefault, 1e-3f);
