@@ -1,8 +1,8 @@
 // The renderer's CPU cost per frame on the demo scene (40 glass bottles, the shelf, the gun,
 // the HUD), set up as the game sets up a world: gathering and planning alone (the null
 // backend, as headless runs draw), and the GL submission on an offscreen context; and whole
-// frames of a 40-bottle game level, drawn and finished. Counters give the frame's draw calls
-// and instances.
+// frames of a 40-bottle game level, drawn and finished, and how many fragments such a frame
+// shades. Counters give the frame's draw calls and instances.
 
 #include <benchmark/benchmark.h>
 
@@ -116,21 +116,39 @@ BENCHMARK(BM_RenderSubmitDemoGl)->UseManualTime()->Unit(benchmark::kMicrosecond)
 // Whole frames of a 40-bottle level with the bottles at rest: game logic, physics, UI and the
 // GL frame presented and finished, as a player waiting to aim sees them. Offscreen by default;
 // SDL_VIDEODRIVER=x11 under xvfb-run times the X server's frames.
+// The 40-bottle level drawn in a hidden window: false, with the benchmark skipped, when no
+// window can be had or the level does not load. The game world, declared after the window,
+// goes first.
+struct DrawnLevel40 {
+    std::unique_ptr<engine::DesktopRuntime> desktop;
+    std::unique_ptr<game::test::GameWorld> game;
+
+    bool Enter(benchmark::State& state) {
+        engine::Log::SetStderrLevel(engine::LogLevel::Error);
+        desktop = OpenHiddenDesktop(state);
+        if (!desktop) {
+            return false;
+        }
+        game = std::make_unique<game::test::GameWorld>();
+        desktop->AttachWindow(game->World());
+        game->World().Service<engine::UiSystem>()->EnableDrawing();
+        desktop->AttachRenderer(game->World());
+        if (const char* failure = nullptr;
+            !bench::EnterLevel40(*game, bench::Level40Bottles::Templates, &failure)) {
+            state.SkipWithError(failure);
+            return false;
+        }
+        return true;
+    }
+};
+
 void BM_FrameGl_Level40(benchmark::State& state) {
-    engine::Log::SetStderrLevel(engine::LogLevel::Error);
-    auto desktop = OpenHiddenDesktop(state);
-    if (!desktop) {
+    DrawnLevel40 level;
+    if (!level.Enter(state)) {
         return;
     }
-    game::test::GameWorld game;
-    desktop->AttachWindow(game.World());
-    game.World().Service<engine::UiSystem>()->EnableDrawing();
-    desktop->AttachRenderer(game.World());
-    if (const char* failure = nullptr;
-        !bench::EnterLevel40(game, bench::Level40Bottles::Templates, &failure)) {
-        state.SkipWithError(failure);
-        return;
-    }
+    engine::DesktopRuntime* desktop = level.desktop.get();
+    game::test::GameWorld& game = *level.game;
     std::vector<double> frameMs;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -148,5 +166,41 @@ void BM_FrameGl_Level40(benchmark::State& state) {
     Report(state, desktop->Renderer().Stats());
 }
 BENCHMARK(BM_FrameGl_Level40)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+
+// Fragments per screen pixel in a frame of the 40-bottle level at 1280 x 720, two counts:
+// "rasterized" is every fragment handed to a fragment shader as the driver's pipeline
+// statistics count them (Mesa's software GL counts whole 4 x 4 blocks before the depth test),
+// "shaded" those that pass the depth test and are shaded (an occlusion count: the fragment
+// shaders test depth first). Shadow map, opaque, sky, glass, particles and UI all count; the
+// frame's time is BM_FrameGl_Level40's.
+void BM_FragmentsPerPixel_Level40(benchmark::State& state) {
+    DrawnLevel40 level;
+    if (!level.Enter(state)) {
+        return;
+    }
+    engine::DesktopRuntime* desktop = level.desktop.get();
+    const engine::RenderFrame& frame = desktop->Render()->LastFrame();
+    GLuint queries[2] = {};
+    glGenQueries(2, queries);
+    GLuint64 rasterized = 0;
+    GLuint64 shaded = 0;
+    for (auto _ : state) {
+        glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, queries[0]);
+        glBeginQuery(GL_SAMPLES_PASSED, queries[1]);
+        desktop->Renderer().Render(frame);
+        glEndQuery(GL_SAMPLES_PASSED);
+        glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+        glGetQueryObjectui64v(queries[0], GL_QUERY_RESULT, &rasterized);
+        glGetQueryObjectui64v(queries[1], GL_QUERY_RESULT, &shaded);
+    }
+    glDeleteQueries(2, queries);
+    const double pixels = static_cast<double>(frame.width) * frame.height;
+    state.counters["rasterized_per_pixel"] = static_cast<double>(rasterized) / pixels;
+    state.counters["shaded_per_pixel"] = static_cast<double>(shaded) / pixels;
+    state.counters["width"] = frame.width;
+    state.counters["height"] = frame.height;
+    Report(state, desktop->Renderer().Stats());
+}
+BENCHMARK(BM_FragmentsPerPixel_Level40)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

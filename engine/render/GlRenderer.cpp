@@ -420,9 +420,6 @@ void GlRenderer::DrawView(const RenderFrame& frame, const RenderFrame::View& vie
         const Vec3 c = ToneMap(Vec3(view.clearColor));
         glClearColor(c.x, c.y, c.z, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        if (view.clear == Camera::Clear::Sky) {
-            DrawSky(frame, view);
-        }
     } else if (view.clear == Camera::Clear::Depth) {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
@@ -460,12 +457,19 @@ void GlRenderer::DrawView(const RenderFrame& frame, const RenderFrame::View& vie
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
 
+    // Nearest first, and the first drawn keeps a pixel two surfaces share (a lamp set into
+    // the ceiling stays in front of it).
     glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
+    glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     DrawBatches(queue_.Opaque(), frame, BatchPass::Opaque);
+    if (view.clear == Camera::Clear::Sky) {
+        DrawSky(frame, view);
+        glUseProgram(lit_->Id());
+        glEnable(GL_CULL_FACE);
+    }
 
     if (!queue_.Transparent().empty()) {
         // Glass: hidden by the opaque world but not by itself.
@@ -491,8 +495,10 @@ void GlRenderer::DrawSky(const RenderFrame& frame, const RenderFrame::View& view
     glUniform3fv(u.sunColor, 1, glm::value_ptr(frame.sun.present ? frame.sun.color : Vec3(0.0f)));
     glUniform3fv(u.fogColor, 1, glm::value_ptr(frame.fogColor));
     glUniform1f(u.fogDensity, frame.fogDensity);
-    // Behind everything: nothing tests against it and it leaves the cleared depth alone.
-    glDisable(GL_DEPTH_TEST);
+    // After the opaque world, at the far plane: only the pixels nothing covers are shaded,
+    // and the depth buffer keeps the world's depths for the glass after it.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);

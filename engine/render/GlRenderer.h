@@ -1,7 +1,8 @@
 #pragma once
 // The OpenGL backend (3.3 core on a desktop, ES 3.0 on a phone): a shadow pass for the sun,
-// then per view the opaque batches, the see-through ones back to front and the particles,
-// all instanced, then the UI quads on top. Meshes and textures are uploaded on first use and kept.
+// then per view the opaque batches nearest first, the sky where they leave the screen bare,
+// the see-through ones back to front and the particles, all instanced, then the UI quads on
+// top. Meshes and textures are uploaded on first use and kept.
 // Owned by the application; its GL context must be current while it lives and draws.
 
 #include <filesystem>

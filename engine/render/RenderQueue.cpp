@@ -113,17 +113,21 @@ void RenderQueue::BuildView(const RenderFrame& frame, const RenderFrame::View& v
             continue;
         }
         const bool transparent = frame.materials->Get(item.material).IsTransparent();
+        const float depth = glm::dot(Vec3(sphere) - view.position, view.forward);
         if (!transparent) {
-            opaqueEntries_.push_back({BatchKey(item, false), 0, 0.0f, i, {}});
+            opaqueEntries_.push_back({BatchKey(item, false), 0, depth, i, {}});
             continue;
         }
-        const float depth = glm::dot(Vec3(sphere) - view.position, view.forward);
         const auto bucket = static_cast<uint64_t>(std::clamp(depth / kDepthBucket, 0.0f, 4e9f));
         // Farther buckets first; within a bucket by batch, then farther first.
         transparentEntries_.push_back({~bucket, BatchKey(item, false), -depth, i,
                                        ScreenBounds<ScreenRect>(item, view.viewProjection)});
     }
     Emit(opaqueEntries_, frame, opaque_, false);
+    // Each batch's instances came out nearest first; the batches follow their nearest.
+    std::sort(opaque_.begin(), opaque_.end(), [](const Batch& a, const Batch& b) {
+        return a.depth != b.depth ? a.depth < b.depth : a.firstInstance < b.firstInstance;
+    });
     EmitSeeThrough(frame);
 }
 
@@ -147,7 +151,8 @@ void RenderQueue::Emit(std::vector<Entry>& entries, const RenderFrame& frame,
         const RenderFrame::Item& item = frame.items[e.item];
         const uint64_t key = BatchKey(item, byMeshOnly);
         if (out.empty() || key != current) {
-            out.push_back({item.mesh, item.material, static_cast<uint32_t>(instances_.size()), 0});
+            out.push_back(
+                {item.mesh, item.material, static_cast<uint32_t>(instances_.size()), 0, e.depth});
             current = key;
         }
         instances_.push_back(item.model);

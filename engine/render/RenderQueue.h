@@ -1,7 +1,8 @@
 #pragma once
 // Turns a frame's items into instanced draws for one view or for the shadow map: culls
-// against the view volume, batches opaque items by material and mesh, and orders
-// see-through ones back to front, merging those of one mesh and material that side by side
+// against the view volume, batches opaque items by material and mesh and draws those
+// batches front to back (what is near hides what is behind it before that is shaded), and
+// orders see-through ones back to front, merging those of one mesh and material that side by side
 // or apart on screen need no order between them. Backend neutral (the GL and null renderers
 // share it). Buffers are reused from frame to frame.
 
@@ -20,6 +21,7 @@ public:
         MaterialId material = MaterialLibrary::kDefault;
         uint32_t firstInstance = 0;  ///< into Instances()
         uint32_t instanceCount = 0;
+        float depth = 0.0f;  ///< opaque view batches: how far ahead the nearest instance is
     };
 
     /// Items on the view's layers and inside its volume.
@@ -27,6 +29,7 @@ public:
     /// Shadow casters inside the light's clip volume, batched by mesh alone (into Opaque()).
     void BuildShadowCasters(const RenderFrame& frame, const Mat4& lightViewProjection);
 
+    /// Nearest first, each batch's instances too (the shadow map's in no particular order).
     const std::vector<Batch>& Opaque() const { return opaque_; }
     /// Back to front.
     const std::vector<Batch>& Transparent() const { return transparent_; }

@@ -1,7 +1,9 @@
 // The GL renderer drawing for real (Mesa's software GL, no display needed): the demo scene
 // comes out drawn, with its bottles where the camera sees them and UI quads on top; the
-// screenshot file holds what was drawn; particles glow where they are; the shaders also build as
-// GLES 3.0; a shader that does not compile stops the start with its file and the driver's log.
+// screenshot file holds what was drawn; particles glow where they are; glass nearer than
+// the opaque world still blends over it, and the sky fills only what nothing covers; the shaders
+// also build as GLES 3.0; a shader that does not compile stops the start with its file and the
+// driver's log.
 
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
@@ -52,6 +54,19 @@ double Difference(const Image& a, const Image& b, int x0, int y0, int x1, int y1
 class GlRendererTest : public ::testing::Test {
 protected:
     void SetUp() override { test::UseOffscreenVideo(); }
+
+    /// A hidden window drawing the world, its frames left in the back buffer to be read.
+    void DrawInHiddenWindow(World& world) {
+        std::string error;
+        desktop = test::WithDriverAllocations(
+            [&] { return DesktopRuntime::Open(HiddenDesktop(), &error); });
+        ASSERT_NE(desktop, nullptr) << error;
+        desktop->AttachWindow(world);
+        desktop->AttachRenderer(world);
+        desktop->Render()->SetPresenter({});
+    }
+
+    std::unique_ptr<DesktopRuntime> desktop;
 };
 
 TEST_F(GlRendererTest, TheDemoSceneIsDrawnWithItsBottlesAndTheUiOnTop) {
@@ -145,17 +160,11 @@ TEST_F(GlRendererTest, TheDemoSceneIsDrawnWithItsBottlesAndTheUiOnTop) {
 }
 
 TEST_F(GlRendererTest, ParticlesGlowWhereTheyAre) {
-    std::string error;
-    std::unique_ptr<DesktopRuntime> desktop =
-        test::WithDriverAllocations([&] { return DesktopRuntime::Open(HiddenDesktop(), &error); });
-    ASSERT_NE(desktop, nullptr) << error;
     test::RenderTestWorld scene;
     RegisterFxComponents(scene.types);
     World& world = *scene.world;
     InstallFx(world);
-    desktop->AttachWindow(world);
-    desktop->AttachRenderer(world);
-    desktop->Render()->SetPresenter({});  // frames stay in the back buffer to be read
+    ASSERT_NO_FATAL_FAILURE(DrawInHiddenWindow(world));
     scene.AddCamera("Eye", Vec3(0, 0, 5));
     scene.AddRenderer("Wall", Vec3(0, 0, -2), "box", Color(0.1f, 0.1f, 0.1f, 1))
         .Xform()
@@ -182,6 +191,43 @@ TEST_F(GlRendererTest, ParticlesGlowWhereTheyAre) {
     const uint8_t* wall = image.At(1280 - sparkX, 360);
     EXPECT_GT(int(glow[0]), int(wall[0]) + 100);
     EXPECT_GT(int(glow[2]), int(wall[2]) + 100);
+}
+
+TEST_F(GlRendererTest, GlassBlendsOverTheOpaqueWorldAndTheSkyFillsOnlyTheRest) {
+    test::RenderTestWorld scene;
+    World& world = *scene.world;
+    ASSERT_NO_FATAL_FAILURE(DrawInHiddenWindow(world));
+    scene.AddCamera("Eye", Vec3(0, 0, 5), 0, "sky");
+    // A red box left of the centre, and a green pane nearer than it across the centre, half
+    // over the box, half over the sky. Opaque draws go nearest first, glass after them all.
+    scene.AddRenderer("Box", Vec3(-1.2f, 0, 0), "box", Color(0.8f, 0.1f, 0.1f, 1))
+        .Xform()
+        .SetLocalScale(Vec3(2.4f, 1, 1));
+    scene.AddRenderer("Pane", Vec3(0, 0, 2), "box", Color(0.1f, 0.9f, 0.1f, 0.5f))
+        .Xform()
+        .SetLocalScale(Vec3(1.0f, 1, 0.05f));
+    test::WithDriverAllocations([&] { scene.loop->RunFrame(); });  // shaders built on first use
+    Image glass;
+    ASSERT_TRUE(desktop->Renderer().ReadPixels(glass));
+    world.Find("Pane")->SetActive(false);
+    scene.loop->RunFrame();
+    Image bare;
+    ASSERT_TRUE(desktop->Renderer().ReadPixels(bare));
+
+    auto distance = [](const uint8_t* a, const uint8_t* b) {
+        return std::abs(int(a[0]) - int(b[0])) + std::abs(int(a[1]) - int(b[1])) +
+               std::abs(int(a[2]) - int(b[2]));
+    };
+    const uint8_t* box = bare.At(600, 360);
+    const uint8_t* sky = bare.At(700, 360);
+    EXPECT_GT(int(box[0]), int(box[1]) + 40) << "the bare box is red";
+    EXPECT_GT(distance(box, sky), 100) << "the sky beside the box, not the clear colour";
+    // The pane shows over the box (drawn before it, the box would have covered it), and the
+    // box through the pane.
+    const uint8_t* paneOverBox = glass.At(600, 360);
+    const uint8_t* paneOverSky = glass.At(700, 360);
+    EXPECT_GT(int(paneOverBox[1]), int(box[1]) + 25) << "the pane's green over the box";
+    EXPECT_GT(distance(paneOverBox, paneOverSky), 60) << "the box seen through the pane";
 }
 
 TEST_F(GlRendererTest, TheShadersAlsoBuildAsGles3) {

@@ -1,7 +1,7 @@
 // What a frame draws, without a GPU: live objects gathered with their world matrices,
-// opaque items batched by mesh and material, glass ordered back to front with neighbours
-// merged, culling by view and layer, the camera of highest depth taking over the view, and
-// the brightest point lights kept.
+// opaque items batched by mesh and material and drawn nearest first, glass ordered back to
+// front with neighbours merged, culling by view and layer, the camera of highest depth taking over
+// the view, and the brightest point lights kept.
 
 #include <gtest/gtest.h>
 
@@ -58,6 +58,33 @@ TEST_F(RenderPlanTest, OpaqueItemsBatchByMeshAndMaterial) {
     renderer.Render(frame);
     EXPECT_EQ(renderer.Stats().drawCalls, 3);
     EXPECT_EQ(renderer.Stats().instances, 15);
+}
+
+TEST_F(RenderPlanTest, OpaqueBatchesGoNearestFirstAndGlassStillBackToFront) {
+    scene.AddCamera("Eye", Vec3(0, 0, 10));
+    // Made far to near: the red batch has the nearest box, so it goes first with its own
+    // instances nearest first, then the blue one; glass nearer than every box still comes
+    // back to front in its own list.
+    scene.AddRenderer("FarRed", Vec3(0, 0, -5), "box", kRed);
+    scene.AddRenderer("MidBlue", Vec3(1, 0, 0), "box", kBlue);
+    scene.AddRenderer("NearRed", Vec3(-1, 0, 3), "box", kRed);
+    scene.AddRenderer("FarGlass", Vec3(2, 0, -4), "bottle_wine", kGreenGlass);
+    scene.AddRenderer("NearGlass", Vec3(-2, 0, 6), "bottle_wine", kBrownGlass);
+    Gather();
+    queue.BuildView(frame, frame.views.at(0));
+    auto drawnZ = [&](const std::vector<RenderQueue::Batch>& batches) {
+        std::vector<float> z;
+        for (const RenderQueue::Batch& b : batches) {
+            for (uint32_t i = 0; i < b.instanceCount; ++i) {
+                z.push_back(queue.Instances()[b.firstInstance + i][3].z);
+            }
+        }
+        return z;
+    };
+    ASSERT_EQ(queue.Opaque().size(), 2u);
+    EXPECT_EQ(queue.Opaque()[0].instanceCount, 2u);
+    EXPECT_EQ(drawnZ(queue.Opaque()), (std::vector<float>{3, -5, 0}));
+    EXPECT_EQ(drawnZ(queue.Transparent()), (std::vector<float>{-4, 6}));
 }
 
 TEST_F(RenderPlanTest, GlassIsDrawnBackToFrontAndNeighboursMerge) {
