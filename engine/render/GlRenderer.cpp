@@ -71,60 +71,12 @@ bool GlRenderer::Init(const GlRendererDesc& desc, std::string* error) {
     }
     es_ = std::strncmp(version, "OpenGL ES", 9) == 0;
     shadowMapSize_ = desc.shadowMapSize;
-    const std::string header = GlProgram::Header(es_);
-    lit_ = GlProgram::Load(desc.shaderDir, "lit", header, error);
-    if (!lit_) {
+    shaderDir_ = desc.shaderDir;
+    shaderHeader_ = GlProgram::Header(es_);
+    // Every first frame draws UI; the 3D programs wait for the first frame that draws 3D.
+    if (!BuildProgram(ProgramId::Ui, error)) {
         return false;
     }
-    shadow_ = GlProgram::Load(desc.shaderDir, "shadow", header, error);
-    if (!shadow_) {
-        return false;
-    }
-    particle_ = GlProgram::Load(desc.shaderDir, "particle", header, error);
-    if (!particle_) {
-        return false;
-    }
-    ui_ = GlProgram::Load(desc.shaderDir, "ui", header, error);
-    if (!ui_) {
-        return false;
-    }
-    sky_ = GlProgram::Load(desc.shaderDir, "sky", header, error);
-    if (!sky_) {
-        return false;
-    }
-
-    const GlProgram& lit = *lit_;
-    litUniforms_ = {lit.Uniform("uViewProjection"), lit.Uniform("uLightViewProjection"),
-                    lit.Uniform("uColor"),          lit.Uniform("uShininess"),
-                    lit.Uniform("uEmissive"),       lit.Uniform("uAlbedo"),
-                    lit.Uniform("uTextureScale"),   lit.Uniform("uCameraPosition"),
-                    lit.Uniform("uSunDirection"),   lit.Uniform("uSunColor"),
-                    lit.Uniform("uShadowMap"),      lit.Uniform("uShadowStrength"),
-                    lit.Uniform("uShadowRadius"),   lit.Uniform("uShadowTexel"),
-                    lit.Uniform("uSkyAmbient"),     lit.Uniform("uGroundAmbient"),
-                    lit.Uniform("uFogColor"),       lit.Uniform("uFogDensity"),
-                    lit.Uniform("uPointCount"),     lit.Uniform("uPointPositionRange"),
-                    lit.Uniform("uPointColor")};
-    glUseProgram(lit.Id());
-    glUniform1i(litUniforms_.albedo, kAlbedoUnit);
-    glUniform1i(litUniforms_.shadowMap, kShadowUnit);
-    shadowLightViewProjection_ = shadow_->Uniform("uLightViewProjection");
-    particleViewProjection_ = particle_->Uniform("uViewProjection");
-    particleCameraRight_ = particle_->Uniform("uCameraRight");
-    particleCameraUp_ = particle_->Uniform("uCameraUp");
-    uiScreenSize_ = ui_->Uniform("uScreenSize");
-    uiTexture_ = ui_->Uniform("uTexture");
-    glUseProgram(ui_->Id());
-    glUniform1i(uiTexture_, kAlbedoUnit);
-    glUseProgram(0);
-    const GlProgram& sky = *sky_;
-    skyUniforms_ = {sky.Uniform("uInverseViewProjection"),
-                    sky.Uniform("uSkyAmbient"),
-                    sky.Uniform("uGroundAmbient"),
-                    sky.Uniform("uSunDirection"),
-                    sky.Uniform("uSunColor"),
-                    sky.Uniform("uFogColor"),
-                    sky.Uniform("uFogDensity")};
     glGenVertexArrays(1, &skyVao_);
 
     glGenBuffers(1, &instanceBuffer_);
@@ -134,29 +86,6 @@ bool GlRenderer::Init(const GlRendererDesc& desc, std::string* error) {
     glBindTexture(GL_TEXTURE_2D, whiteTexture_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     SampleAsSurface();
-
-    glGenTextures(1, &shadowTexture_);
-    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowMapSize_, shadowMapSize_, 0,
-                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &shadowFramebuffer_);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
-    const GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (status != GL_FRAMEBUFFER_COMPLETE) {
-        *error = "the shadow map's framebuffer is incomplete";
-        return false;
-    }
 
     glGenVertexArrays(1, &particleVao_);
     glGenBuffers(1, &particleBuffer_);
@@ -187,6 +116,103 @@ bool GlRenderer::Init(const GlRendererDesc& desc, std::string* error) {
                           Offset(offsetof(UiBatcher::Vertex, textured)));
     glBindVertexArray(0);
     return true;
+}
+
+const char* GlRenderer::ProgramName(ProgramId id) {
+    static constexpr const char* kNames[kProgramCount] = {"ui", "lit", "shadow", "sky", "particle"};
+    return kNames[static_cast<size_t>(id)];
+}
+
+bool GlRenderer::BuildProgram(ProgramId id, std::string* error) {
+    ProgramSlot& slot = programs_[static_cast<size_t>(id)];
+    slot.program = GlProgram::Load(shaderDir_, ProgramName(id), shaderHeader_, error);
+    if (!slot.program) {
+        slot.failed = true;
+        return false;
+    }
+    const GlProgram& p = *slot.program;
+    switch (id) {
+        case ProgramId::Ui:
+            uiScreenSize_ = p.Uniform("uScreenSize");
+            glUseProgram(p.Id());
+            glUniform1i(p.Uniform("uTexture"), kAlbedoUnit);
+            break;
+        case ProgramId::Lit:
+            litUniforms_ = {p.Uniform("uViewProjection"), p.Uniform("uLightViewProjection"),
+                            p.Uniform("uColor"),          p.Uniform("uShininess"),
+                            p.Uniform("uEmissive"),       p.Uniform("uAlbedo"),
+                            p.Uniform("uTextureScale"),   p.Uniform("uCameraPosition"),
+                            p.Uniform("uSunDirection"),   p.Uniform("uSunColor"),
+                            p.Uniform("uShadowMap"),      p.Uniform("uShadowStrength"),
+                            p.Uniform("uShadowRadius"),   p.Uniform("uShadowTexel"),
+                            p.Uniform("uSkyAmbient"),     p.Uniform("uGroundAmbient"),
+                            p.Uniform("uFogColor"),       p.Uniform("uFogDensity"),
+                            p.Uniform("uPointCount"),     p.Uniform("uPointPositionRange"),
+                            p.Uniform("uPointColor")};
+            glUseProgram(p.Id());
+            glUniform1i(litUniforms_.albedo, kAlbedoUnit);
+            glUniform1i(litUniforms_.shadowMap, kShadowUnit);
+            break;
+        case ProgramId::Shadow:
+            shadowLightViewProjection_ = p.Uniform("uLightViewProjection");
+            break;
+        case ProgramId::Sky:
+            skyUniforms_ = {p.Uniform("uInverseViewProjection"),
+                            p.Uniform("uSkyAmbient"),
+                            p.Uniform("uGroundAmbient"),
+                            p.Uniform("uSunDirection"),
+                            p.Uniform("uSunColor"),
+                            p.Uniform("uFogColor"),
+                            p.Uniform("uFogDensity")};
+            break;
+        case ProgramId::Particle:
+            particleViewProjection_ = p.Uniform("uViewProjection");
+            particleCameraRight_ = p.Uniform("uCameraRight");
+            particleCameraUp_ = p.Uniform("uCameraUp");
+            break;
+    }
+    return true;
+}
+
+const GlProgram* GlRenderer::Program(ProgramId id) {
+    ProgramSlot& slot = programs_[static_cast<size_t>(id)];
+    if (!slot.program && !slot.failed) {
+        std::string error;
+        if (!BuildProgram(id, &error)) {
+            Log::ErrorF("renderer: {}; what it draws is left out", error);
+        }
+    }
+    return slot.program.get();
+}
+
+// 2048 x 2048 depth texels are worth making only once a frame casts a shadow.
+bool GlRenderer::ShadowMapReady() {
+    if (shadowFramebuffer_ != 0 || shadowMapFailed_) {
+        return !shadowMapFailed_;
+    }
+    glGenTextures(1, &shadowTexture_);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowMapSize_, shadowMapSize_, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFramebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        Log::Error("renderer: the shadow map's framebuffer is incomplete; drawing without shadows");
+        shadowMapFailed_ = true;
+    }
+    return !shadowMapFailed_;
 }
 
 GlRenderer::~GlRenderer() {
@@ -395,7 +421,7 @@ void GlRenderer::DrawShadowMap(const RenderFrame& frame, const Mat4& lightViewPr
     queue_.BuildShadowCasters(frame, lightViewProjection);
     if (!queue_.Opaque().empty()) {
         UploadInstances(queue_.Instances());
-        glUseProgram(shadow_->Id());
+        glUseProgram(Program(ProgramId::Shadow)->Id());
         glUniformMatrix4fv(shadowLightViewProjection_, 1, GL_FALSE,
                            glm::value_ptr(lightViewProjection));
         glEnable(GL_DEPTH_TEST);
@@ -426,8 +452,15 @@ void GlRenderer::DrawView(const RenderFrame& frame, const RenderFrame::View& vie
     queue_.BuildView(frame, view);
     UploadInstances(queue_.Instances());
 
+    const GlProgram* lit = Program(ProgramId::Lit);
+    if (!lit) {
+        DrawSkyBehind(frame, view);
+        DrawParticles(frame, view);
+        ++stats_.views;
+        return;
+    }
     const LitUniforms& u = litUniforms_;
-    glUseProgram(lit_->Id());
+    glUseProgram(lit->Id());
     glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
     glUniformMatrix4fv(u.lightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
     glUniform3fv(u.cameraPosition, 1, glm::value_ptr(view.position));
@@ -465,9 +498,8 @@ void GlRenderer::DrawView(const RenderFrame& frame, const RenderFrame::View& vie
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     DrawBatches(queue_.Opaque(), frame, BatchPass::Opaque);
-    if (view.clear == Camera::Clear::Sky) {
-        DrawSky(frame, view);
-        glUseProgram(lit_->Id());
+    if (DrawSkyBehind(frame, view)) {
+        glUseProgram(lit->Id());
         glEnable(GL_CULL_FACE);
     }
 
@@ -484,9 +516,13 @@ void GlRenderer::DrawView(const RenderFrame& frame, const RenderFrame::View& vie
     ++stats_.views;
 }
 
-void GlRenderer::DrawSky(const RenderFrame& frame, const RenderFrame::View& view) {
+bool GlRenderer::DrawSkyBehind(const RenderFrame& frame, const RenderFrame::View& view) {
+    const GlProgram* sky = view.clear == Camera::Clear::Sky ? Program(ProgramId::Sky) : nullptr;
+    if (!sky) {
+        return false;
+    }
     const SkyUniforms& u = skyUniforms_;
-    glUseProgram(sky_->Id());
+    glUseProgram(sky->Id());
     const Mat4 inverse = glm::inverse(view.viewProjection);
     glUniformMatrix4fv(u.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
     glUniform3fv(u.skyAmbient, 1, glm::value_ptr(frame.skyAmbient));
@@ -506,6 +542,7 @@ void GlRenderer::DrawSky(const RenderFrame& frame, const RenderFrame::View& view
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++drawCalls_;
     glDepthMask(GL_TRUE);
+    return true;
 }
 
 void GlRenderer::DrawParticles(const RenderFrame& frame, const RenderFrame::View& view) {
@@ -513,7 +550,8 @@ void GlRenderer::DrawParticles(const RenderFrame& frame, const RenderFrame::View
     for (const ParticleBatch& batch : frame.particles ? *frame.particles : kNoParticles) {
         total += batch.count;
     }
-    if (total == 0) {
+    const GlProgram* particle = total > 0 ? Program(ProgramId::Particle) : nullptr;
+    if (!particle) {
         return;
     }
     glBindVertexArray(particleVao_);
@@ -527,7 +565,7 @@ void GlRenderer::DrawParticles(const RenderFrame& frame, const RenderFrame::View
                         batch.instances);
         offset += batch.count;
     }
-    glUseProgram(particle_->Id());
+    glUseProgram(particle->Id());
     glUniformMatrix4fv(particleViewProjection_, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
     // The view's right and up axes: the first two rows of the view matrix's rotation.
     const Vec3 right(view.view[0][0], view.view[1][0], view.view[2][0]);
@@ -588,7 +626,7 @@ void GlRenderer::DrawUi(const RenderFrame& frame) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(ui_->Id());
+    glUseProgram(programs_[static_cast<size_t>(ProgramId::Ui)].program->Id());
     glUniform2f(uiScreenSize_, static_cast<float>(frame.width), static_cast<float>(frame.height));
     glActiveTexture(GL_TEXTURE0 + kAlbedoUnit);
     for (const UiBatcher::Run& run : uiBatcher_.Runs()) {
@@ -605,7 +643,8 @@ void GlRenderer::Render(const RenderFrame& frame) {
     const auto start = std::chrono::steady_clock::now();
     stats_ = {};
     drawCalls_ = 0;
-    const bool shadows = frame.sun.present && frame.sun.shadows && !frame.views.empty();
+    const bool shadows = frame.sun.present && frame.sun.shadows && !frame.views.empty() &&
+                         Program(ProgramId::Shadow) && ShadowMapReady();
     const Mat4 lightViewProjection = shadows ? FitShadowMap(frame, shadowMapSize_) : Mat4(1.0f);
     if (shadows) {
         DrawShadowMap(frame, lightViewProjection);

@@ -5,6 +5,7 @@
 // top. Meshes and textures are uploaded on first use and kept.
 // Owned by the application; its GL context must be current while it lives and draws.
 
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -31,8 +32,10 @@ struct GlRendererDesc {
 
 class GlRenderer final : public Renderer {
 public:
-    /// Needs a current context. Compiles every shader: null when one fails, with *error
-    /// naming the shader file and holding the driver's log (also logged as an error).
+    /// Needs a current context. Builds the UI's shaders: null when they fail, with *error
+    /// naming the shader file and holding the driver's log (also logged as an error). The
+    /// others are built by the first frame that needs them; one that fails is logged the
+    /// same way, once, and what it would draw is left out.
     static std::unique_ptr<GlRenderer> Create(const GlRendererDesc& desc, std::string* error);
     ~GlRenderer() override;
     GlRenderer(const GlRenderer&) = delete;
@@ -68,8 +71,23 @@ private:
             fogDensity;
     };
 
+    enum class ProgramId { Ui, Lit, Shadow, Sky, Particle };
+    static constexpr size_t kProgramCount = 5;
+    struct ProgramSlot {
+        std::unique_ptr<GlProgram> program;
+        bool failed = false;
+    };
+
     GlRenderer() = default;
     bool Init(const GlRendererDesc& desc, std::string* error);
+
+    static const char* ProgramName(ProgramId id);
+    /// Compiles and links one program and looks up its uniforms.
+    bool BuildProgram(ProgramId id, std::string* error);
+    /// The program, built on first use; null (logged once) when it does not build.
+    const GlProgram* Program(ProgramId id);
+    /// Makes the shadow map on first use; false (logged once) when it cannot be drawn into.
+    bool ShadowMapReady();
 
     GpuMesh& MeshFor(const Mesh& mesh);
     /// The mesh with an inside-out copy of its triangles drawn first, for glass.
@@ -87,17 +105,17 @@ private:
     void DrawShadowMap(const RenderFrame& frame, const Mat4& lightViewProjection);
     void DrawView(const RenderFrame& frame, const RenderFrame::View& view,
                   const Mat4& lightViewProjection, bool shadows);
-    void DrawSky(const RenderFrame& frame, const RenderFrame::View& view);
+    /// The sky of a view that clears to it, where the opaque world left the screen bare;
+    /// false when nothing was drawn.
+    bool DrawSkyBehind(const RenderFrame& frame, const RenderFrame::View& view);
     void DrawParticles(const RenderFrame& frame, const RenderFrame::View& view);
     void DrawUi(const RenderFrame& frame);
 
     bool es_ = false;
     int shadowMapSize_ = kShadowMapSize;
-    std::unique_ptr<GlProgram> lit_;
-    std::unique_ptr<GlProgram> shadow_;
-    std::unique_ptr<GlProgram> particle_;
-    std::unique_ptr<GlProgram> ui_;
-    std::unique_ptr<GlProgram> sky_;
+    std::filesystem::path shaderDir_;
+    std::string shaderHeader_;
+    std::array<ProgramSlot, kProgramCount> programs_;
     LitUniforms litUniforms_{};
     SkyUniforms skyUniforms_{};
     GLint shadowLightViewProjection_ = -1;
@@ -105,11 +123,11 @@ private:
     GLint particleCameraRight_ = -1;
     GLint particleCameraUp_ = -1;
     GLint uiScreenSize_ = -1;
-    GLint uiTexture_ = -1;
 
     GLuint instanceBuffer_ = 0;
     GLuint shadowTexture_ = 0;
     GLuint shadowFramebuffer_ = 0;
+    bool shadowMapFailed_ = false;
     GLuint whiteTexture_ = 0;
     GLuint particleVao_ = 0;
     GLuint particleBuffer_ = 0;

@@ -1,9 +1,9 @@
 // The GL renderer drawing for real (Mesa's software GL, no display needed): the demo scene
 // comes out drawn, with its bottles where the camera sees them and UI quads on top; the
 // screenshot file holds what was drawn; particles glow where they are; glass nearer than
-// the opaque world still blends over it, and the sky fills only what nothing covers; the shaders
-// also build as GLES 3.0; a shader that does not compile stops the start with its file and the
-// driver's log.
+// the opaque world still blends over it, and the sky fills only what nothing covers; the
+// shaders also build as GLES 3.0; a shader that does not compile is reported with its file
+// and the driver's log, and stops the start only when it is the UI's.
 
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
@@ -246,25 +246,51 @@ TEST_F(GlRendererTest, TheShadersAlsoBuildAsGles3) {
     EXPECT_TRUE(renderer->IsEs());
 }
 
-TEST_F(GlRendererTest, AShaderThatDoesNotCompileStopsTheStartWithItsLog) {
+// The UI's shaders are built at the start, the others by the first frame that draws 3D.
+TEST_F(GlRendererTest, AShaderThatDoesNotCompileIsReportedWithItsFileAndTheDriversLog) {
     const std::filesystem::path assets = std::filesystem::temp_directory_path() /
                                          ("shatter-badshader-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(assets / "shaders");
-    for (const auto& entry : std::filesystem::directory_iterator(
-             std::filesystem::path(SHATTER_ASSETS_DIR) / "shaders")) {
-        std::filesystem::copy(entry.path(), assets / "shaders" / entry.path().filename());
-    }
-    std::ofstream(assets / "shaders" / "lit.frag", std::ios::app) << "\nthis is not glsl;\n";
+    for (const char* broken : {"ui.frag", "lit.frag"}) {
+        SCOPED_TRACE(broken);
+        std::filesystem::remove_all(assets);
+        std::filesystem::create_directories(assets / "shaders");
+        for (const auto& entry : std::filesystem::directory_iterator(
+                 std::filesystem::path(SHATTER_ASSETS_DIR) / "shaders")) {
+            std::filesystem::copy(entry.path(), assets / "shaders" / entry.path().filename());
+        }
+        std::ofstream(assets / "shaders" / broken, std::ios::app) << "\nthis is not glsl;\n";
+        const std::string message = std::string(broken) + ": shader does not compile";
 
-    DesktopDesc desc = HiddenDesktop();
-    desc.assetsDir = assets;
-    LogCapture log;
-    std::string error;
-    EXPECT_EQ(test::WithDriverAllocations([&] { return DesktopRuntime::Open(desc, &error); }),
-              nullptr);
-    EXPECT_NE(error.find("lit.frag: shader does not compile"), std::string::npos) << error;
-    EXPECT_NE(error.find("error"), std::string::npos) << "the driver's log: " << error;
-    EXPECT_EQ(log.Count("lit.frag: shader does not compile"), 1);
+        DesktopDesc desc = HiddenDesktop();
+        desc.assetsDir = assets;
+        LogCapture log;
+        std::string error;
+        std::unique_ptr<DesktopRuntime> runtime =
+            test::WithDriverAllocations([&] { return DesktopRuntime::Open(desc, &error); });
+        if (std::string(broken) == "ui.frag") {
+            // Nothing could be shown: the start stops.
+            EXPECT_EQ(runtime, nullptr);
+            EXPECT_NE(error.find(message), std::string::npos) << error;
+            EXPECT_NE(error.find("error"), std::string::npos) << "the driver's log: " << error;
+        } else {
+            // The game runs on; the lit surfaces are left out, and said so once.
+            ASSERT_NE(runtime, nullptr) << error;
+            test::RenderTestWorld scene;
+            runtime->AttachWindow(*scene.world);
+            runtime->AttachRenderer(*scene.world);
+            runtime->Render()->SetPresenter({});
+            scene.AddCamera("Eye", Vec3(0, 0, 5), 0, "sky");
+            scene.AddRenderer("Box", Vec3(0, 0, 0), "box", Color(0.8f, 0.1f, 0.1f, 1));
+            test::WithDriverAllocations([&] { scene.loop->RunFrame(); });
+            scene.loop->RunFrame();
+            Image image;
+            ASSERT_TRUE(runtime->Renderer().ReadPixels(image));
+            const uint8_t* centre = image.At(640, 360);
+            EXPECT_LT(int(centre[0]), int(centre[2]) + 20) << "the sky where the box would be";
+        }
+        EXPECT_EQ(log.Count(message), 1);
+        EXPECT_NE(log.Texts(LogLevel::Error).front().find("error"), std::string::npos);
+    }
     std::filesystem::remove_all(assets);
 }
 
