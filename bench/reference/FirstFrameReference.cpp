@@ -12,8 +12,7 @@
 
 int main(int, char**) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "first-frame-reference: cannot start SDL video: %s\n",
-                     SDL_GetError());
+        std::fprintf(stderr, "first-frame-reference: cannot start SDL video: %s\n", SDL_GetError());
         return 1;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
