@@ -38,6 +38,7 @@
 #include "game/world/RandomRotate.h"
 #include "game/world/RemoveGameObject.h"
 #include "game/world/RewardAnim.h"
+#include "game/world/SetBounds.h"
 #include "game/world/ShatterBurst.h"
 
 namespace game {
@@ -81,6 +82,7 @@ void RegisterGameComponents(engine::TypeRegistry& types) {
     types.Register<GameSetting>();
     types.Register<Explosion>();
     types.Register<ExplosiveBarrelScript>();
+    types.Register<SetBounds>();
 }
 
 }  // namespace game

@@ -14,6 +14,8 @@
 #include "game/state/Constants.h"
 #include "game/weapons/GunController.h"
 #include "game/world/BottleExplosion.h"
+#include "game/world/Explosion.h"
+#include "game/world/ExplosiveBarrelScript.h"
 
 namespace bot {
 namespace {
@@ -41,6 +43,22 @@ std::vector<engine::Collider*> LiveColliders(const engine::GameObject& bottle) {
 
 bool IsStanding(const game::BottleExplosion& bottle) {
     return bottle.IsLive() && !bottle.IsBroken() && !LiveColliders(bottle.Owner()).empty();
+}
+
+bool IsBarrel(const engine::GameObject& object) {
+    return object.GetComponent<game::Explosion>() ||
+           object.GetComponent<game::ExplosiveBarrelScript>();
+}
+
+/// A barrel of either kind that has not been set off; null for anything else.
+const engine::Component* StandingBarrel(const engine::GameObject& object) {
+    if (const auto* blast = object.GetComponent<game::Explosion>()) {
+        return blast->IsLive() && !LiveColliders(object).empty() ? blast : nullptr;
+    }
+    if (const auto* fuel = object.GetComponent<game::ExplosiveBarrelScript>()) {
+        return fuel->IsLive() && !fuel->explode && !LiveColliders(object).empty() ? fuel : nullptr;
+    }
+    return nullptr;
 }
 
 /// True when `object` is `root` or lies under it.
@@ -77,17 +95,62 @@ bool MuzzleReaches(engine::World& world, engine::PhysicsWorld& physics, Vec3 poi
 
 }  // namespace
 
-AimPolicy::AimPolicy(engine::GameObject& level) : level_(&level) {}
+AimPolicy::AimPolicy(engine::GameObject& level, bool barrelsFirst)
+    : level_(&level), stage_(barrelsFirst ? Stage::Barrels : Stage::Bottles) {}
 
-engine::GameObject* AimPolicy::BottleOnCrosshair(engine::World& world, Vec3 eye,
+int AimPolicy::BarrelBullets() const {
+    // A press while the gun cannot fire spends nothing: the game's own count is taken.
+    return stage_ == Stage::Barrels ? game::Constants::totalBulletUsedInLevel : barrelBullets_;
+}
+
+bool AimPolicy::IsStandingTarget(const engine::GameObject& object) const {
+    if (stage_ == Stage::Barrels) {
+        return StandingBarrel(object) != nullptr;
+    }
+    const auto* bottle = object.GetComponent<game::BottleExplosion>();
+    return bottle && IsStanding(*bottle);
+}
+
+std::vector<engine::GameObject*> AimPolicy::Targets() const {
+    std::vector<engine::GameObject*> targets;
+    const engine::GameObject* level = level_.Get();
+    if (!level) {
+        return targets;
+    }
+    const auto collect = [&](const auto& components) {
+        for (const engine::Component* c : components) {
+            if (IsStandingTarget(c->Owner())) {
+                targets.push_back(&c->Owner());
+            }
+        }
+    };
+    if (stage_ == Stage::Barrels) {
+        std::vector<game::Explosion*> blasts;
+        std::vector<game::ExplosiveBarrelScript*> fuel;
+        level->GetComponentsInChildren(blasts, false);
+        level->GetComponentsInChildren(fuel, false);
+        collect(blasts);
+        collect(fuel);
+        return targets;
+    }
+    const auto* info = level->GetComponent<game::LevelInfo>();
+    if (engine::GameObject* parent = info ? info->breakableObjectsParent.Get() : nullptr) {
+        std::vector<game::BottleExplosion*> bottles;
+        parent->GetComponentsInChildren(bottles, false);
+        collect(bottles);
+    }
+    return targets;
+}
+
+engine::GameObject* AimPolicy::TargetOnCrosshair(engine::World& world, Vec3 eye,
                                                  Vec3 forward) const {
     auto* physics = world.Service<engine::PhysicsWorld>();
     const auto hit = physics ? physics->RayCast(eye, forward) : std::nullopt;
     for (const engine::Transform* t = hit ? &hit->object->Xform() : nullptr; t; t = t->Parent()) {
-        const auto* bottle = t->Owner().GetComponent<game::BottleExplosion>();
-        if (bottle) {
-            return IsStanding(*bottle) && MuzzleReaches(world, *physics, hit->point, t->Owner())
-                       ? &t->Owner()
+        engine::GameObject& object = t->Owner();
+        if (object.GetComponent<game::BottleExplosion>() || IsBarrel(object)) {
+            return IsStandingTarget(object) && MuzzleReaches(world, *physics, hit->point, object)
+                       ? &object
                        : nullptr;
         }
     }
@@ -96,23 +159,19 @@ engine::GameObject* AimPolicy::BottleOnCrosshair(engine::World& world, Vec3 eye,
 
 AimPolicy::Target AimPolicy::ChooseTarget(engine::World& world, Vec3 eye, Vec3 forward) const {
     Target best;
-    const engine::GameObject* level = level_.Get();
-    const auto* info = level ? level->GetComponent<game::LevelInfo>() : nullptr;
-    engine::GameObject* parent = info ? info->breakableObjectsParent.Get() : nullptr;
     auto* physics = world.Service<engine::PhysicsWorld>();
-    if (!parent || !physics) {
+    if (!physics) {
         return best;
     }
-    std::vector<game::BottleExplosion*> bottles;
-    parent->GetComponentsInChildren(bottles, false);
-    for (game::BottleExplosion* bottle : bottles) {
-        if (!IsStanding(*bottle) || (&bottle->Owner() == skipped_.Get() && bottles.size() > 1)) {
+    const std::vector<engine::GameObject*> targets = Targets();
+    for (engine::GameObject* object : targets) {
+        if (object == skipped_.Get() && targets.size() > 1) {
             continue;
         }
         // Halfway up its shape first (a bottle's origin is its foot, where a shot skims the
         // shelf), then its origin, then points halfway to its edges as the player sees them:
         // a half-hidden bottle is shot where it shows and the bullet can reach.
-        engine::Collider* collider = LiveColliders(bottle->Owner()).front();
+        engine::Collider* collider = LiveColliders(*object).front();
         const Vec3 centre = collider->Owner().Xform().TransformPoint(collider->Center());
         const Vec3 toward = glm::normalize(centre - eye);
         const Vec3 side = glm::normalize(glm::cross(toward, Vec3(0, 1, 0)));
@@ -127,13 +186,13 @@ AimPolicy::Target AimPolicy::ChooseTarget(engine::World& world, Vec3 eye, Vec3 f
             const Vec3 point = probes[i];
             const Vec3 direction = glm::normalize(point - eye);
             const auto hit = physics->RayCast(eye, direction);
-            if (!hit || !IsUnder(hit->object, bottle->Owner()) ||
-                !MuzzleReaches(world, *physics, hit->point, bottle->Owner())) {
+            if (!hit || !IsUnder(hit->object, *object) ||
+                !MuzzleReaches(world, *physics, hit->point, *object)) {
                 continue;
             }
             const float angle = DegreesBetween(direction, forward);
             if (!best.bottle || angle < best.angle) {
-                best = {&bottle->Owner(), point, angle};
+                best = {object, point, angle};
             }
             break;
         }
@@ -152,6 +211,14 @@ void AimPolicy::Step(engine::World& world, engine::InputSystem& input) {
     const Vec3 eye = view.Position();
     const Vec3 forward = glm::normalize(view.Forward());
     const int64_t now = input.ScriptFrame();
+    if (stage_ == Stage::AfterBlasts) {
+        if (++blastFrames_ < kBlastSettleFrames) {
+            return;
+        }
+        stage_ = Stage::Bottles;
+        target_.Reset(nullptr);
+        skipped_.Reset(nullptr);
+    }
     ++phaseFrames_;
 
     if (phase_ == Phase::Settle) {
@@ -163,8 +230,7 @@ void AimPolicy::Step(engine::World& world, engine::InputSystem& input) {
     }
     if (phase_ == Phase::Shot) {
         const engine::GameObject* target = target_.Get();
-        const auto* bottle = target ? target->GetComponent<game::BottleExplosion>() : nullptr;
-        const bool standing = bottle && IsStanding(*bottle);
+        const bool standing = target && IsStandingTarget(*target);
         if (phaseFrames_ < kShotFrames && standing) {
             return;
         }
@@ -177,7 +243,7 @@ void AimPolicy::Step(engine::World& world, engine::InputSystem& input) {
         gun && (gun->CurrentAmmo() == 0 || gun->IsOutOfAmmo())) {
         return;
     }
-    if (engine::GameObject* bottle = BottleOnCrosshair(world, eye, forward)) {
+    if (engine::GameObject* bottle = TargetOnCrosshair(world, eye, forward)) {
         script->Press(now, "Fire1").Release(now + 1, "Fire1");
         ++shots_;
         target_.Reset(bottle);
@@ -186,6 +252,12 @@ void AimPolicy::Step(engine::World& world, engine::InputSystem& input) {
         return;
     }
     const Target target = ChooseTarget(world, eye, forward);
+    if (!target.bottle && stage_ == Stage::Barrels) {
+        stage_ = Stage::AfterBlasts;  // none left in sight: the bottles next
+        blastFrames_ = 0;
+        barrelBullets_ = game::Constants::totalBulletUsedInLevel;
+        return;
+    }
     if (!target.bottle) {
         gaveUp_ = ++blindFrames_ > kBlindFramesToGiveUp;
         return;

@@ -13,9 +13,12 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/UiRect.h"
 #include "game/level/LevelController.h"
+#include "game/level/LevelInfo.h"
 #include "game/level/RewardCalculation.h"
 #include "game/state/Constants.h"
 #include "game/weapons/GunController.h"
+#include "game/world/Explosion.h"
+#include "game/world/ExplosiveBarrelScript.h"
 
 namespace bot {
 namespace {
@@ -30,6 +33,9 @@ constexpr int64_t kFramesAfterDialog = 10;
 constexpr int64_t kFramesAfterGivingUp = 60 * 12;
 /// Re-choices allowed to land on one bonus level (the pick among them is random).
 constexpr int kBonusDraws = 200;
+/// Bullets added to a barrels-first level per barrel, for the shots at barrels (a miss
+/// included); the check counts only those fired at bottles against the budget.
+constexpr int kBulletsPerBarrel = 3;
 
 std::filesystem::path FreshDataDir() {
     static int counter = 0;
@@ -77,6 +83,10 @@ LevelResult LevelCheck::Run() {
         } else if (entry_.reachable) {
             prefs.SetInt(game::Constants::currentLevel, entry_.index);
         }
+        if (options_.barrelsFirst) {
+            prefs.SetInt(game::Constants::isTutorialFinish, 1);
+            prefs.SetInt(game::Constants::startShooting, 1);
+        }
     }
     app.frames = options_.maxFrames;
     app.recordFile = options_.record;
@@ -85,6 +95,7 @@ LevelResult LevelCheck::Run() {
     heldGuns_.clear();
     frame_ = 0;
     playPressedAt_ = dialogAt_ = gaveUpAt_ = -1;
+    extraBullets_ = 0;
     brokeUnshot_ = false;
     shatter::RunGame(app, this);
     std::filesystem::remove_all(dataDir);
@@ -152,7 +163,15 @@ void LevelCheck::OnSceneLoaded(engine::World& world) {
         world.Quit();
         return;
     }
-    policy_ = std::make_unique<AimPolicy>(*wanted);
+    if (auto* info = wanted->GetComponent<game::LevelInfo>(); info && options_.barrelsFirst) {
+        std::vector<game::Explosion*> blasts;
+        std::vector<game::ExplosiveBarrelScript*> fuel;
+        wanted->GetComponentsInChildren(blasts, false);
+        wanted->GetComponentsInChildren(fuel, false);
+        extraBullets_ = kBulletsPerBarrel * static_cast<int>(blasts.size() + fuel.size());
+        info->BulletsInLevel += extraBullets_;
+    }
+    policy_ = std::make_unique<AimPolicy>(*wanted, options_.barrelsFirst);
     world.Service<engine::InputSystem>()->Play(engine::InputScript());
 }
 
@@ -169,7 +188,7 @@ void LevelCheck::BeforeFrame(engine::World& world) {
             }
         }
         heldGuns_.clear();
-        result_.budget = game::Constants::totalBulletsInLevel;
+        result_.budget = game::Constants::totalBulletsInLevel - extraBullets_;
         result_.bottles = game::Constants::totalTargets;
     }
     // The menu's play button, pressed and let go where it is on the screen.
@@ -219,7 +238,8 @@ void LevelCheck::BeforeFrame(engine::World& world) {
 }
 
 void LevelCheck::Finish(engine::World& world) {
-    result_.bulletsUsed = game::Constants::totalBulletUsedInLevel;
+    result_.barrelShots = policy_ ? policy_->BarrelBullets() : 0;
+    result_.bulletsUsed = game::Constants::totalBulletUsedInLevel - result_.barrelShots;
     result_.bottlesBroken = game::Constants::targetHitCounter;
     result_.solved = result_.completed && result_.bottles > 0 &&
                      result_.bottlesBroken >= result_.bottles &&

@@ -3,6 +3,7 @@
 // first-run keys the game writes itself, the level picked by the game's own selection (the
 // stored level; a full bonus meter for a bonus level; the test switch for a level the rules
 // never pick), then the game scene run headless with the aim policy at the controls.
+// Barrels-first play starts past the tutorial (which refuses shots at barrels).
 
 #include <cstdint>
 #include <filesystem>
@@ -25,8 +26,9 @@ struct LevelResult {
     bool dialogShown = false;  ///< the completion or the failure dialog opened
     bool completed = false;    ///< the completion dialog opened
     bool solved = false;       ///< completed with every bottle broken
-    int bulletsUsed = 0;
-    int budget = 0;  ///< bullets the level gives
+    int bulletsUsed = 0;       ///< on bottles: shots at barrels are not counted
+    int barrelShots = 0;       ///< shots at barrels (barrels-first play)
+    int budget = 0;            ///< bullets the level gives
     int bottles = 0;
     int bottlesBroken = 0;
     int stars = 0;
@@ -40,6 +42,9 @@ struct CheckOptions {
     uint64_t seed = 1;
     int64_t maxFrames = 60 * 180;  ///< a level not over by then is not solved
     std::filesystem::path record;  ///< record the play (a --replay file); empty: none
+    /// Play as a player past the tutorial who sets off every barrel first: the bullets spent
+    /// on barrels are added to the level's bullets and not counted against its budget.
+    bool barrelsFirst = false;
 };
 
 class LevelCheck final : public shatter::FrameDriver {
@@ -66,6 +71,7 @@ private:
     int64_t playPressedAt_ = -1;
     int64_t dialogAt_ = -1;
     int64_t gaveUpAt_ = -1;
+    int extraBullets_ = 0;      ///< added to the level's bullets for the shots at barrels
     bool brokeUnshot_ = false;  ///< a bottle broke before the first shot (reported once)
 };
 

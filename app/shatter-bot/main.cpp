@@ -23,9 +23,10 @@ bool Report(const bot::LevelEntry& entry, const bot::LevelResult& r, bool played
     if (!r.selected) {
         fmt::print("{}  NOT PLAYED: the level controller did not choose it\n", Describe(entry));
     } else {
-        fmt::print("{}  {}  bullets {}/{}  bottles {}/{}  stars {}  frames {}{}\n", Describe(entry),
-                   r.solved ? "solved" : "NOT SOLVED", r.bulletsUsed, r.budget, r.bottlesBroken,
-                   r.bottles, r.stars, r.frames,
+        fmt::print("{}  {}  bullets {}/{}{}  bottles {}/{}  stars {}  frames {}{}\n",
+                   Describe(entry), r.solved ? "solved" : "NOT SOLVED", r.bulletsUsed, r.budget,
+                   r.barrelShots > 0 ? fmt::format(" (+{} at barrels)", r.barrelShots) : "",
+                   r.bottlesBroken, r.bottles, r.stars, r.frames,
                    entry.reachable ? "" : "  (unreachable: the selection rules never play it)");
     }
     for (const std::string& error : r.errors) {
@@ -62,6 +63,9 @@ int main(int argc, char** argv) {
                    "free of content errors and played to its end dialog)")
         ->check(CLI::IsMember({"solved", "played"}))
         ->capture_default_str();
+    app.add_flag("--barrels-first", options.barrelsFirst,
+                 "play past the tutorial and set off every barrel in sight before the first "
+                 "bottle; the shots at barrels are not counted against the budget");
     app.add_option("--record", options.record,
                    "record the play of the one level checked, for shatter --replay");
     CLI11_PARSE(app, argc, argv);

@@ -1,10 +1,17 @@
 """The three settings a level can be played in: each a template with its own light, air,
 colours, shell and dressing. The playing area of every set spans x -5..5 and z -14..8 (the
 player stands near z 6 looking toward -Z); its floor is tagged "Environmant" (what falls on it
-breaks) and on layer 10 (coins that land on it pay).
+breaks) and on layer 10 (coins that land on it pay), and a SetBounds box around it breaks
+a bottle that leaves the set any other way.
 """
 
 from furniture import box
+
+
+def _bounds(centre, size):
+    """The space the level is played in: a bottle whose foot leaves it (thrown over a wall, off
+    the lawn, up through the ceiling) breaks and counts as if it had landed on the floor."""
+    return {"type": "SetBounds", "center": list(centre), "size": list(size)}
 
 
 def _floor(material, size, centre):
@@ -84,7 +91,9 @@ def indoor_range():
                               shadows=False))
     children += [_lamp("LampNear", (0, 3.1, 2), [1.0, 0.85, 0.62, 1], 1.4, 7),
                  _lamp("LampFar", (0, 3.1, -8), [1.0, 0.85, 0.62, 1], 1.4, 8)]
-    return {"name": "SetIndoorRange", "children": children}
+    # Out past the walls, up to the ceiling, a metre under the floor.
+    bounds = _bounds((0, 1.25, -3), (12.4, 4.5, 24.4))
+    return {"name": "SetIndoorRange", "components": [bounds], "children": children}
 
 
 def backyard():
@@ -111,7 +120,9 @@ def backyard():
         _deco("Shed", (8.5, 1.2, -11), (3, 2.4, 2.5), "ShedPaint", shadows=False),
         _deco("Path", (0, 0.005, 4), (1.2, 0.01, 8), "Gravel", shadows=False),
     ]
-    return {"name": "SetBackyard", "children": children}
+    # The lawn's edges, well above the roof and the tree.
+    bounds = _bounds((0, 9, -4), (40, 20, 40))
+    return {"name": "SetBackyard", "components": [bounds], "children": children}
 
 
 def warehouse():
@@ -155,7 +166,9 @@ def warehouse():
         children.append(_deco(f"Lamp{i}", (0, 7.0, z), (0.8, 0.06, 0.8), "LampCold",
                               mesh="cylinder", shadows=False))
         children.append(_lamp(f"LampLight{i}", (0, 6.6, z), [0.8, 0.9, 1.0, 1], 1.6, 11))
-    return {"name": "SetWarehouse", "children": children}
+    # Out past the walls, up to the roof, a metre under the floor.
+    bounds = _bounds((0, 3.5, -4), (18.4, 9, 28.4))
+    return {"name": "SetWarehouse", "components": [bounds], "children": children}
 
 
 SETS = {"IndoorRange": indoor_range, "Backyard": backyard, "Warehouse": warehouse}
