@@ -10,6 +10,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/UiRow.h"
 
 namespace engine {
 
@@ -23,6 +24,7 @@ void RegisterUiComponents(TypeRegistry& registry) {
     registry.Register<Toggle>();
     registry.Register<PopAnimation>();
     registry.Register<RectMask>();
+    registry.Register<UiRow>();
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/UiRow.h"
 
 namespace engine {
 
@@ -127,6 +128,8 @@ void UiSystem::LayoutObject(GameObject& object, const UiBox& parentLocal,
             blocks = blocks || image->RaycastTarget();
         } else if (dynamic_cast<RectMask*>(c.get())) {
             masks = true;
+        } else if (auto* row = dynamic_cast<UiRow*>(c.get())) {
+            row->Arrange();  // before its items below are laid out
         }
     }
     if (rect) {

@@ -6,6 +6,7 @@ namespace game {
 
 void CoinCounterStep::Reflect(engine::TypeBuilder<CoinCounterStep>& t) {
     t.Operation("DummyUpdateTextScoreByCoinAnim", &CoinCounterStep::DummyUpdateTextScoreByCoinAnim);
+    t.Operation("HideCoin", &CoinCounterStep::HideCoin);
 }
 
 void CoinCounterStep::DummyUpdateTextScoreByCoinAnim() {
@@ -13,6 +14,10 @@ void CoinCounterStep::DummyUpdateTextScoreByCoinAnim() {
             GameUiController::instance.GetOrLog("GameUiController.instance")) {
         controller->DummyUpdateTextScoreByCoinAnim();
     }
+}
+
+void CoinCounterStep::HideCoin() {
+    Owner().SetActive(false);
 }
 
 }  // namespace game

@@ -124,5 +124,48 @@ TEST(UiLayoutTest, ACanvasLiveBeforeTheSystemExistsIsStillLaidOut) {
     EXPECT_EQ(rect.ScreenBox().Center(), Vec2(960, 540));
 }
 
+TEST(UiLayoutTest, ARowCentresWhicheverOfItsWidgetsAreShown) {
+    test::UiWorld ui;
+    Screen screen;
+    screen.Set({1920, 1080});
+    ui.world->SetService<Screen>(&screen);
+    ASSERT_TRUE(ui.Load(R"({"objects": [
+      {"name": "UI", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Row", "components": [{"type": "UiRect", "size": [1200, 200]},
+            {"type": "UiRow", "spacing": 40, "items": ["UI/Row/A", "UI/Row/B", "UI/Row/C"]}],
+         "children": [
+          {"name": "A", "components": [{"type": "UiRect", "size": [200, 100]}]},
+          {"name": "B", "components": [{"type": "UiRect", "size": [300, 100]}]},
+          {"name": "C", "components": [{"type": "UiRect", "size": [200, 100], "position": [0, 30]}]}
+        ]}
+      ]}
+    ]})"));
+    struct Case {
+        bool showA, showB;
+        float a, b, c;  // centres' x offsets from the screen's middle; NAN: hidden
+    };
+    const Case cases[] = {
+        {true, true, -290, 0, 290},
+        {true, false, -120, NAN, 120},
+        {false, false, NAN, NAN, 0},
+    };
+    GameObject& a = ui.Object("UI/Row/A");
+    GameObject& b = ui.Object("UI/Row/B");
+    for (const Case& k : cases) {
+        a.SetActive(k.showA);
+        b.SetActive(k.showB);
+        ui.loop->RunFrame();
+        const auto x = [&](const char* path) { return ui.CentreOf(path).x - 960.0f; };
+        if (k.showA) {
+            EXPECT_NEAR(x("UI/Row/A"), k.a, 1e-3f);
+        }
+        if (k.showB) {
+            EXPECT_NEAR(x("UI/Row/B"), k.b, 1e-3f);
+        }
+        EXPECT_NEAR(x("UI/Row/C"), k.c, 1e-3f) << k.showA << k.showB;
+        EXPECT_NEAR(ui.CentreOf("UI/Row/C").y - 540.0f, 30.0f, 1e-3f) << "its height is its own";
+    }
+}
+
 }  // namespace
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/LogCapture.h"
+#include "engine/ui/UiRect.h"
 #include "game/ads/AdsManager.h"
 #include "game/level/GameUiController.h"
 #include "game/level/LevelController.h"
@@ -111,6 +112,31 @@ TEST_F(LevelFlowTest, TheCoinAnimationCountsTheBalanceUpByTenthsOfTheScore) {
     Press("UI/CompleteDialog/Panel/NoThanks");
     game.Seconds(1.0);  // ten coins, each of whose animations steps the label once
     EXPECT_EQ(coins->Text(), "1734") << "ten steps of 50, not the stored 1741";
+}
+
+TEST_F(LevelFlowTest, AfterTheDoubledRewardTheCoinsGoAndTheButtonsCloseUp) {
+    Load();
+    controller->LevelComplete();
+    game.Seconds(2.1);
+    const std::string panel = "UI/CompleteDialog/Panel/";
+    const auto centre = [&](const std::string& path) {
+        return game.World().Find(path)->GetComponent<engine::UiRect>()->ScreenBox().Center().x;
+    };
+    const float middle = centre("UI/CompleteDialog/Panel");
+    ASSERT_TRUE(Shown(panel + "DoubleButton"));
+    EXPECT_GT(centre(panel + "NextButton"), middle + 100.0f) << "beside the 2X button";
+    Press(panel + "DoubleButton");
+    game.Seconds(0.3);
+    EXPECT_TRUE(Shown(panel + "CoinsAnim/Coin0")) << "the coins pop";
+    EXPECT_NEAR(centre(panel + "NextButton"), middle, 1.0f) << "alone in the middle";
+    game.Seconds(1.0);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_FALSE(Shown(panel + "CoinsAnim/Coin" + std::to_string(i))) << i;
+    }
+    EXPECT_EQ(controller->totalScoreTextGamePlay->Text(),
+              std::to_string(Prefs().GetInt("totalCoins")))
+        << "the count stops at the balance";
+    EXPECT_EQ(Prefs().GetInt("totalCoins"), 3 * 530);
 }
 
 TEST_F(LevelFlowTest, TheHudShowsTheBalanceLeftByAPurchaseInTheMenusShop) {
