@@ -5,6 +5,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/ads/OrvanAdsEventListener.h"
 #include "game/level/CoinCounterStep.h"
+#include "game/level/GameSprites.h"
 #include "game/level/GameUiController.h"
 #include "game/level/LevelController.h"
 #include "game/level/LevelInfo.h"
@@ -44,6 +45,7 @@
 namespace game {
 
 void RegisterGameComponents(engine::TypeRegistry& types) {
+    GameSprites::Register();
     types.Register<Constants>();
     types.Register<GamePreferances>();
     types.Register<SoundManager>();

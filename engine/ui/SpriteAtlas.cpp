@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "engine/core/Assert.h"
+#include "engine/core/Log.h"
+#include "engine/ui/SpriteShapes.h"
 
 namespace engine {
 
@@ -31,70 +33,12 @@ constexpr std::array<Cell, SpriteAtlas::kCount> kCells = {{
     {"check", 448, 0, 64, 64, 0.0f},
 }};
 
-// Signed distances in pixels, negative inside.
-float Circle(Vec2 p, Vec2 c, float r) {
-    return glm::length(p - c) - r;
-}
-float Ring(Vec2 p, Vec2 c, float r, float halfWidth) {
-    return std::abs(glm::length(p - c) - r) - halfWidth;
-}
-float RoundedBox(Vec2 p, Vec2 c, Vec2 halfSize, float r) {
-    const Vec2 q = glm::abs(p - c) - (halfSize - Vec2(r));
-    return glm::length(glm::max(q, Vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - r;
-}
-float Segment(Vec2 p, Vec2 a, Vec2 b, float halfWidth) {
-    const Vec2 ab = b - a;
-    const float t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
-    return glm::length(p - (a + ab * t)) - halfWidth;
-}
-template <size_t N>
-float Polygon(Vec2 p, const std::array<Vec2, N>& v) {
-    float d = glm::dot(p - v[0], p - v[0]);
-    bool inside = false;
-    for (size_t i = 0, j = N - 1; i < N; j = i++) {
-        const Vec2 e = v[j] - v[i];
-        const Vec2 w = p - v[i];
-        const Vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
-        d = std::min(d, glm::dot(b, b));
-        if ((v[i].y > p.y) != (v[j].y > p.y) &&
-            p.x < (v[j].x - v[i].x) * (p.y - v[i].y) / (v[j].y - v[i].y) + v[i].x) {
-            inside = !inside;
-        }
-    }
-    return inside ? -std::sqrt(d) : std::sqrt(d);
-}
-
-/// 0..1 to 0..255, rounded to nearest.
-uint8_t ToByte(float value) {
-    return static_cast<uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
-}
-
-float Coverage(float distance) {
-    return std::clamp(0.5f - distance, 0.0f, 1.0f);
-}
-
-// Paints one layer of a sprite over what the cell holds (straight alpha "over").
-// A template, not a std::function: the distance is asked for at every pixel of every layer.
-template <class Distance>
-void Paint(Image& image, const Cell& cell, Color color, const Distance& sdf) {
-    for (int y = 0; y < cell.h; ++y) {
-        for (int x = 0; x < cell.w; ++x) {
-            const float a = Coverage(sdf(Vec2(x + 0.5f, y + 0.5f))) * color.w;
-            if (a <= 0.0f) {
-                continue;
-            }
-            uint8_t* px = image.At(cell.x + x, cell.y + y);
-            const float dstA = px[3] / 255.0f;
-            const float outA = a + dstA * (1.0f - a);
-            for (int c = 0; c < 3; ++c) {
-                const float dst = px[c] / 255.0f;
-                const float out = (color[c] * a + dst * dstA * (1.0f - a)) / outA;
-                px[c] = ToByte(out);
-            }
-            px[3] = ToByte(outA);
-        }
-    }
-}
+using sprite::Circle;
+using sprite::Paint;
+using sprite::Polygon;
+using sprite::Ring;
+using sprite::RoundedBox;
+using sprite::Segment;
 
 std::array<Vec2, 10> StarPoints(Vec2 c, float outer, float inner) {
     std::array<Vec2, 10> points;
@@ -174,11 +118,27 @@ void PaintSprites(Image& image) {
     });
 }
 
+// The free cells the added sprites are painted into, left to right.
+constexpr sprite::Area kAddedArea{320, 128, 192, 128};
+
+std::vector<SpriteAtlas::Recipe>& Recipes() {
+    static std::vector<SpriteAtlas::Recipe> recipes;
+    return recipes;
+}
+
 }  // namespace
+
+void SpriteAtlas::AddRecipe(Recipe recipe) {
+    if (!IsKnown(recipe.name)) {
+        Recipes().push_back(std::move(recipe));
+    }
+}
 
 bool SpriteAtlas::IsKnown(std::string_view name) {
     return std::any_of(kCells.begin(), kCells.end(),
-                       [&](const Cell& cell) { return name == cell.name; });
+                       [&](const Cell& cell) { return name == cell.name; }) ||
+           std::any_of(Recipes().begin(), Recipes().end(),
+                       [&](const Recipe& recipe) { return name == recipe.name; });
 }
 
 SpriteAtlas::SpriteAtlas(engine::Image& atlas) {
@@ -193,12 +153,34 @@ SpriteAtlas::SpriteAtlas(engine::Image& atlas) {
         sprites_[i].pixelSize = Vec2(cell.w, cell.h);
         sprites_[i].border = cell.border;
     }
+    int x = kAddedArea.x;
+    for (const Recipe& recipe : Recipes()) {
+        if (recipe.width <= 0 || recipe.height <= 0 || recipe.height > kAddedArea.h ||
+            x + recipe.width > kAddedArea.x + kAddedArea.w) {
+            Log::ErrorF("UI sprite \"{}\" ({} x {} pixels) does not fit the atlas; not drawn",
+                        recipe.name, recipe.width, recipe.height);
+            continue;
+        }
+        const sprite::Area area{x, kAddedArea.y, recipe.width, recipe.height};
+        recipe.paint(atlas, area);
+        Sprite added;
+        added.uv =
+            Vec4(Vec2(area.x, area.y) * texel, Vec2(area.x + area.w, area.y + area.h) * texel);
+        added.pixelSize = Vec2(area.w, area.h);
+        added_.emplace_back(recipe.name, added);
+        x += recipe.width;
+    }
 }
 
 const SpriteAtlas::Sprite* SpriteAtlas::Find(std::string_view name) const {
     for (size_t i = 0; i < kCells.size(); ++i) {
         if (name == kCells[i].name) {
             return &sprites_[i];
+        }
+    }
+    for (const auto& [added, drawn] : added_) {
+        if (name == added) {
+            return &drawn;
         }
     }
     return nullptr;

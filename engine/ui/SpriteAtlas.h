@@ -2,13 +2,19 @@
 // The generated sprites of the UI, painted on the CPU into the top rows of the UI's atlas
 // image (the glyphs take the rows below), so sprites and text draw from one texture: a
 // rounded panel (drawn nine-sliced, so its corners keep their size), a circle, a star, a
-// coin, a bullet icon, a crosshair, on and off switches and a tick. Owned by the UiPainter.
+// coin, a bullet icon, a crosshair, on and off switches and a tick, and the sprites content
+// adds through AddRecipe (painted in the free cells right of the switches, in the order they
+// were added). Owned by the UiPainter.
 
 #include <array>
+#include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/render/Image.h"
+#include "engine/ui/SpriteShapes.h"
 
 namespace engine {
 
@@ -23,6 +29,17 @@ public:
     static constexpr int kHeight = 256;  ///< atlas rows the sprites take, from the top
     static constexpr size_t kCount = 9;
 
+    /// A sprite content adds: `width` × `height` atlas pixels (drawn at one reference pixel
+    /// each), painted by `paint` into its area of the atlas (with sprite::Paint).
+    struct Recipe {
+        std::string name;
+        int width = 0;
+        int height = 0;
+        std::function<void(engine::Image&, const sprite::Area&)> paint;
+    };
+    /// Adds a sprite to every atlas made from now on. Adding a name again changes nothing.
+    static void AddRecipe(Recipe recipe);
+
     /// Whether a sprite of this name exists ("" is not a sprite: it means a plain rectangle).
     static bool IsKnown(std::string_view name);
 
@@ -34,6 +51,7 @@ public:
 
 private:
     std::array<Sprite, kCount> sprites_{};
+    std::vector<std::pair<std::string, Sprite>> added_;
 };
 
 }  // namespace engine

@@ -46,6 +46,12 @@ void TutorialToShoot::OnFrame() {
     }
 }
 
+void TutorialToShoot::OnLateFrame() {
+    if (Prefs(*this).GetInt(Constants::isTutorialFinish) != 0) {
+        Owner().SetActive(false);
+    }
+}
+
 void TutorialToShoot::MsgToShoot(bool onBottle) {
     if (engine::Label* label = msgText.Get()) {
         label->SetText(onBottle ? msgToShootNow : msgToShootAim);

@@ -1,7 +1,9 @@
 #pragma once
 // The shooting tutorial's prompt, on the tutorial overlay: shows "swipe to aim" or "shoot
 // now" as the guns report whether the aim rests on a bottle, and hides the gesture hand
-// while the finger is down, until the first bottle is broken. Guns reach it via `instance`.
+// while the finger is down, until the first bottle is broken; the frame that ends the
+// tutorial puts the whole overlay away, so it does not linger over the play. Guns reach it
+// via `instance`.
 
 #include <string>
 
@@ -30,6 +32,8 @@ public:
 
     void OnStart() override;
     void OnFrame() override;
+    /// After every other step of the frame, so whatever ended the tutorial in it is seen.
+    void OnLateFrame() override;
 
     /// Shows msgToShootNow when onBottle, else msgToShootAim.
     void MsgToShoot(bool onBottle);

@@ -10,7 +10,7 @@ namespace game::test {
 namespace {
 
 constexpr const char* kTutorial = "UI/Tutorial";
-constexpr const char* kPrompt = "UI/Tutorial/Hint/Label";
+constexpr const char* kPrompt = "UI/Tutorial/Prompt/Label";
 
 std::string PromptText(E2eGame& game) {
     const engine::GameObject* label = game.World().Find(kPrompt);
@@ -50,6 +50,7 @@ TEST(TutorialE2e, FirstRunGuidesTheFirstShotAndEndsWithTheFirstBrokenBottle) {
 
     ASSERT_TRUE(game.PlayUntil([] { return Constants::targetHitCounter > 0; }));
     EXPECT_EQ(game.Prefs().GetInt(Constants::isTutorialFinish), 1);
+    EXPECT_FALSE(game.Shown(kTutorial)) << "the overlay goes with the tutorial";
     EXPECT_EQ(game.Prefs().GetInt(Constants::startShooting), 1);
 
     // A later launch plays without the tutorial, and its keys stay set.

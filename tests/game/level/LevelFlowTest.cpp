@@ -6,6 +6,8 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/LogCapture.h"
+#include "engine/ui/SpriteAtlas.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
 #include "game/ads/AdsManager.h"
 #include "game/level/GameUiController.h"
@@ -72,6 +74,10 @@ TEST_F(LevelFlowTest, FirstRunWritesDefaultsAndSetsUpTheFirstLevel) {
     game.Frames(2);
     EXPECT_EQ(game.World().Find("UI/HUD/Bottles/Count")->GetComponent<engine::Label>()->Text(),
               "3");
+    // The bottles left, told apart from the gun panel's bullets by their icon.
+    EXPECT_EQ(game.World().Find("UI/HUD/Bottles/Icon")->GetComponent<engine::UiImage>()->Sprite(),
+              "bottle");
+    EXPECT_TRUE(engine::SpriteAtlas::IsKnown("bottle"));
 }
 
 TEST_F(LevelFlowTest, CompletionOpensTheDialogAfterTwoSecondsPaysOnceAndAdvances) {

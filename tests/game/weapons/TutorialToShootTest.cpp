@@ -1,10 +1,12 @@
-// The shooting tutorial's prompt: its texts as the guns report the aim, and the hand hint
-// following the pointer until the tutorial is finished.
+// The shooting tutorial's prompt: its texts as the guns report the aim, the hand hint
+// following the pointer until the tutorial is finished, and the overlay of the "Game" scene.
 
 #include <gtest/gtest.h>
 
 #include "engine/core/LogCapture.h"
 #include "engine/input/InputSystem.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/UiImage.h"
 #include "game/weapons/TutorialToShoot.h"
 #include "tests/game/support/GameWorld.h"
 
@@ -89,6 +91,41 @@ TEST(TutorialToShoot, ReloadedSceneTakesOverTheInstanceAndUnsetFieldsAreNamed) {
     auto& second = game.World().CreateObject("New").AddComponent<TutorialToShoot>();
     game.Frames(1);
     EXPECT_EQ(TutorialToShoot::instance.Get(), &second);
+}
+
+TEST(TutorialToShoot, TheSceneHintIsAHandApartFromItsWordsAndGoesWithTheTutorialsEnd) {
+    GameWorld game;
+    ASSERT_TRUE(game.World().Scenes().LoadSceneNow("Game"));
+    game.Frames(1);
+    engine::GameObject* play = game.World().Find("UI/Menu/PlayButton");
+    ASSERT_NE(play, nullptr);
+    game.World().SendMessage(*play, "Click");
+    game.Frames(1);
+    const TutorialToShoot* prompt = TutorialToShoot::instance.Get();
+    ASSERT_NE(prompt, nullptr);
+    engine::GameObject* hand = prompt->handImage.Get();
+    engine::Label* words = prompt->msgText.Get();
+    ASSERT_TRUE(hand && words);
+    const auto* image = hand->GetComponent<engine::UiImage>();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->Sprite(), "hand");
+    for (const engine::Transform* t = &words->Xform(); t; t = t->Parent()) {
+        EXPECT_NE(t, &hand->Xform()) << "the words hang under the hand";
+    }
+
+    // A finger down on the play area hides the hand only.
+    game.Input().Play(engine::InputScript().Pointer(0, Kind::PointerDown, {640, 500}));
+    game.Frames(1);
+    EXPECT_FALSE(hand->ActiveInHierarchy());
+    EXPECT_TRUE(words->Owner().ActiveInHierarchy());
+    game.Input().Play(engine::InputScript().Pointer(0, Kind::PointerUp, {640, 500}));
+    game.Frames(1);
+    EXPECT_TRUE(hand->ActiveInHierarchy());
+
+    // The frame in which the tutorial ends takes the overlay away.
+    game.Prefs().SetInt("isTutorialFinish", 1);
+    game.Frames(1);
+    EXPECT_EQ(game.World().Find("UI/Tutorial"), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,13 @@
+#pragma once
+// The game's own UI sprites, added to the UI's generated atlas: a glass bottle for the HUD's
+// count of bottles left, and a pointing hand for the shooting tutorial's gesture hint. Their
+// names are "bottle" and "hand". Added once per process by the game's component set-up.
+
+namespace game {
+
+class GameSprites {
+public:
+    static void Register();
+};
+
+}  // namespace game
