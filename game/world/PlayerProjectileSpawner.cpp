@@ -11,6 +11,8 @@ void PlayerProjectileSpawner::Reflect(engine::TypeBuilder<PlayerProjectileSpawne
     t.Field("testPosition", &PlayerProjectileSpawner::testPosition);
     t.Field("projectilePrefab", &PlayerProjectileSpawner::projectilePrefab);
     t.Field("spawnPoint", &PlayerProjectileSpawner::spawnPoint);
+    t.Field("spawnParticles", &PlayerProjectileSpawner::spawnParticles);
+    t.Field("spawnAudioSource", &PlayerProjectileSpawner::spawnAudioSource);
     t.Operation("SpawnProjectile", &PlayerProjectileSpawner::SpawnProjectile);
 }
 
@@ -42,6 +44,12 @@ void PlayerProjectileSpawner::SpawnProjectile() {
     const engine::GameObject* target = testPosition.Get();
     World().SendMessage(*projectile, "BulletFire",
                         target ? target->Xform().Position() : point->Xform().Position());
+    if (engine::ParticleSystem* particles = spawnParticles.Get()) {
+        particles->Play();
+    }
+    if (engine::AudioSource* sound = spawnAudioSource.Get()) {
+        sound->Play();
+    }
 }
 
 }  // namespace game

@@ -1,8 +1,10 @@
 #pragma once
 // A launcher: each release of the fire button copies its projectile template in at the spawn
-// point and sends the copy "BulletFire" with the target point, with launch particles and
-// sound when set. Keeps no state between shots.
+// point, sends the copy "BulletFire" with the target point, then plays its launch particles
+// and its launch sound, each when set. Keeps no state between shots. Owned by its object.
 
+#include "engine/audio/AudioSource.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/TemplateRef.h"
 #include "engine/scene/TypeBuilder.h"
@@ -19,6 +21,10 @@ public:
     engine::TemplateRef projectilePrefab;
     /// Position and rotation of each new projectile.
     engine::WeakRef<engine::GameObject> spawnPoint;
+    /// Played at each launch when set.
+    engine::WeakRef<engine::ParticleSystem> spawnParticles;
+    /// Played (its own clip, from the start) at each launch when set.
+    engine::WeakRef<engine::AudioSource> spawnAudioSource;
 
     void OnFrame() override;
 

@@ -6,7 +6,10 @@
 #include <fstream>
 
 #include "engine/app/FrameLoop.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/core/LogCapture.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsComponents.h"
@@ -265,6 +268,40 @@ TEST(PlayerProjectileSpawner, FiresOnEachPlatformReleaseUnlessTheControlsPressed
     const auto* probe = bullet->GetComponent<MessageProbe>();
     EXPECT_EQ(probe->fired, 1);
     EXPECT_EQ(probe->lastTarget, target.Xform().Position());
+}
+
+TEST(PlayerProjectileSpawner, PlaysItsLaunchParticlesAndSoundAtEachLaunch) {
+    GameWorld game;
+    engine::World& w = game.World();
+    engine::GameObject& launcher = w.CreateObject("Launcher");
+    auto& particles = launcher.AddComponent<engine::ParticleSystem>();
+    particles.playOnEnable = false;
+    particles.burst = 6;
+    particles.lifetime = {5.0f, 5.0f};
+    auto& sound = launcher.AddComponent<engine::AudioSource>();
+    sound.clip = "UIClick";
+    auto& spawner = launcher.AddComponent<PlayerProjectileSpawner>();
+    spawner.projectilePrefab = {"PlayerBullet"};
+    spawner.spawnPoint.Reset(&launcher);
+    spawner.spawnParticles.Reset(&particles);
+    spawner.spawnAudioSource.Reset(&sound);
+    game.Frames(1);
+    const auto launchSounds = [&] {
+        int n = 0;
+        for (const auto& r : w.Service<engine::AudioEngine>()->Recorder()->Records()) {
+            n += r.clip == "UIClick" && r.source == "Launcher" ? 1 : 0;
+        }
+        return n;
+    };
+    ASSERT_EQ(particles.AliveCount(), 0);
+    game.Input().Play(engine::InputScript()
+                          .Keyboard(0, engine::Key::LeftCtrl, true)
+                          .Keyboard(1, engine::Key::LeftCtrl, false)
+                          .Keyboard(2, engine::Key::LeftCtrl, true)
+                          .Keyboard(3, engine::Key::LeftCtrl, false));
+    game.Frames(5);
+    EXPECT_EQ(launchSounds(), 2);
+    EXPECT_EQ(particles.AliveCount(), 12) << "a burst at each launch";
 }
 
 }  // namespace
