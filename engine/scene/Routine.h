@@ -3,12 +3,16 @@
 // `co_await WaitSeconds{2}` (game time: holds while the time scale is 0),
 // `co_await WaitRealtime{3}` (real time) or `co_await NextFrame{}`. Start it with
 // Component::StartRoutine: it runs at once to its first wait, then the world resumes it in
-// the routine phase of a later frame. It ends with its owner.
+// the routine phase of a later frame. It ends with its owner. Its frame comes from the
+// RoutineFramePool, so starting routines in a steady frame does not reach the heap.
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
+
+#include "engine/scene/RoutineFramePool.h"
 
 namespace engine {
 
@@ -32,6 +36,11 @@ public:
     struct promise_type {
         WaitKind waitKind = WaitKind::NextFrame;
         double waitSeconds = 0.0;
+
+        static void* operator new(std::size_t size) { return RoutineFramePool::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            RoutineFramePool::Free(frame, size);
+        }
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/app/FrameLoop.h"
 #include "engine/core/LogCapture.h"
+#include "engine/scene/RoutineFramePool.h"
 #include "engine/scene/World.h"
 #include "engine/time/FixedClock.h"
 
@@ -105,6 +108,28 @@ TEST_F(RoutineTest, ZeroWaitResumesNextFrameAndSideBySideRoutinesKeepStartOrder)
     Frames(1);
     EXPECT_EQ(waiter->marks, (std::vector<std::string>{"first:begin", "second:begin", "first:end@1",
                                                        "second:end@1"}));
+}
+
+// A routine started in every frame while the earlier ones still wait, as a reload is started
+// each frame of an empty magazine: each ends on time, and in the steady frames each start
+// takes the frame the last end gave back instead of a new one from the heap.
+TEST_F(RoutineTest, RoutinesStartedEveryFrameSideBySideReuseTheFramesOfThoseThatEnded) {
+    constexpr int kStarts = 30;
+    std::vector<size_t> cachedAfterStart;
+    for (int i = 0; i < kStarts; ++i) {
+        waiter->StartRoutine(waiter->GameWait("r", 0.5f));  // five alive at a time
+        cachedAfterStart.push_back(RoutineFramePool::CachedBlocks());
+        Frames(1);
+    }
+    for (int i = 10; i < kStarts; ++i) {
+        EXPECT_EQ(cachedAfterStart[i], cachedAfterStart[10]) << "start " << i;
+    }
+    const size_t steady = cachedAfterStart.back();
+    Frames(10);
+    EXPECT_EQ(std::count(waiter->marks.begin(), waiter->marks.end(), "r:end@5"), 1);
+    EXPECT_EQ(waiter->marks.back(), "r:end@34");
+    EXPECT_EQ(waiter->marks.size(), 2u * kStarts);
+    EXPECT_EQ(RoutineFramePool::CachedBlocks(), steady + 5) << "the last five frames kept";
 }
 
 TEST_F(RoutineTest, RoutinesEndWithOwnerDeactivationAndDestroyInvokesWithDestroy) {
