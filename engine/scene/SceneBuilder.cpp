@@ -62,6 +62,27 @@ bool ReadNumbers(const Json& j, float* out, size_t minCount, size_t maxCount, si
 
 }  // namespace
 
+/// Where a field's value sits, for error lines: `file: object path: Type: field "key"` and the
+/// list index. Put into words only when a line needs it, since almost every field is fine.
+struct FieldPlace {
+    static constexpr size_t kNoIndex = static_cast<size_t>(-1);
+
+    const std::string& file;
+    const GameObject& object;
+    std::string_view type;
+    std::string_view key;
+    size_t index = kNoIndex;
+
+    std::string Text() const {
+        std::string text = fmt::format("{}: {}: {}: field \"{}\"", file, object.Path(), type,
+                                       UntrustedJson::ExcerptText(key));
+        if (index != kNoIndex) {
+            text += fmt::format("[{}]", index);
+        }
+        return text;
+    }
+};
+
 struct SceneBuilder::State {
     struct PendingRef {
         const FieldInfo* field;
@@ -96,9 +117,9 @@ struct SceneBuilder::State {
     void BuildComponent(const Json& j, GameObject& object, GameObject* templateBase,
                         const std::string& file);
     bool ReadField(const Json& value, const FieldInfo& field, void* slot, GameObject* templateBase,
-                   const std::string& where, std::string* error);
+                   const FieldPlace& where, std::string* error);
     bool ReadBinding(const Json& v, const FieldInfo& field, OperationBinding& binding,
-                     GameObject* templateBase, const std::string& where, std::string* error);
+                     GameObject* templateBase, const FieldPlace& where, std::string* error);
     void ResolveRefs();
     std::vector<GameObject*> Lookup(std::string_view path, GameObject* base) const;
 };
@@ -144,9 +165,10 @@ const std::vector<GameObject*>& SceneBuilder::Roots() const {
 GameObject* SceneBuilder::State::BuildObject(const Json& j, GameObject* parent,
                                              GameObject* templateBase, const std::string& file,
                                              bool isSceneRoot, bool isTemplateRoot, int depth) {
-    const std::string parentPath = parent ? parent->Path() + "/" : std::string();
+    // The parent's path is only for error lines: made when one is written.
+    auto parentPath = [parent] { return parent ? parent->Path() + "/" : std::string(); };
     if (!j.is_object()) {
-        Error(fmt::format("{}: {}(entry): expected an object, got {}", file, parentPath,
+        Error(fmt::format("{}: {}(entry): expected an object, got {}", file, parentPath(),
                           JsonTypeName(j)));
         return nullptr;
     }
@@ -156,17 +178,17 @@ GameObject* SceneBuilder::State::BuildObject(const Json& j, GameObject* parent,
             name = it->get<std::string>();
         } else {
             Error(fmt::format("{}: {}(unnamed): key \"name\": expected string, got {}", file,
-                              parentPath, JsonTypeName(*it)));
+                              parentPath(), JsonTypeName(*it)));
         }
     }
     if (depth >= kMaxDepth) {
-        Error(fmt::format("{}: {}{}: nested more than {} levels deep; left out", file, parentPath,
+        Error(fmt::format("{}: {}{}: nested more than {} levels deep; left out", file, parentPath(),
                           name, kMaxDepth));
         return nullptr;
     }
     if (objects.size() >= kMaxObjects) {
-        Error(fmt::format("{}: {}{}: more than {} objects; the rest is left out", file, parentPath,
-                          name, kMaxObjects));
+        Error(fmt::format("{}: {}{}: more than {} objects; the rest is left out", file,
+                          parentPath(), name, kMaxObjects));
         return nullptr;
     }
 
@@ -174,14 +196,14 @@ GameObject* SceneBuilder::State::BuildObject(const Json& j, GameObject* parent,
     if (auto it = j.find("template"); it != j.end()) {
         if (!it->is_string()) {
             Error(fmt::format("{}: {}{}: key \"template\": expected string, got {}", file,
-                              parentPath, name, JsonTypeName(*it)));
+                              parentPath(), name, JsonTypeName(*it)));
             return nullptr;
         }
         const std::string templateName = it->get<std::string>();
         const SceneDocument* tpl = world.Resources().Template(templateName);
         if (!tpl) {
             Error(fmt::format("{}: {}{}: key \"template\": template \"{}\" cannot be loaded", file,
-                              parentPath, name, templateName));
+                              parentPath(), name, templateName));
             return nullptr;
         }
         GameObject* object = BuildObject(*tpl->Contents().entries.front(), parent, nullptr,
@@ -301,7 +323,7 @@ void SceneBuilder::State::BuildComponent(const Json& j, GameObject& object,
         Error(fmt::format("{}: component: needs a \"type\" string", Where(file, object)));
         return;
     }
-    const std::string typeName = typeIt->get<std::string>();
+    const std::string& typeName = typeIt->get_ref<const std::string&>();
     const TypeInfo* type = world.Types().Find(typeName);
     if (!type) {
         Error(fmt::format("{}: component \"{}\": unknown component type", Where(file, object),
@@ -320,45 +342,45 @@ void SceneBuilder::State::BuildComponent(const Json& j, GameObject& object,
         if (key == "type") {
             continue;
         }
-        const std::string where = fmt::format("{}: {}: field \"{}\"", Where(file, object), typeName,
-                                              UntrustedJson::ExcerptText(key));
+        const FieldPlace where{file, object, typeName, key};
         if (key == "enabled") {
             if (it->is_boolean()) {
                 component.enabled_ = it->get<bool>();
             } else {
-                Error(fmt::format("{}: expected true or false, got {}", where, JsonTypeName(*it)));
+                Error(fmt::format("{}: expected true or false, got {}", where.Text(),
+                                  JsonTypeName(*it)));
             }
             continue;
         }
         const FieldInfo* field = type->FindField(key);
         if (!field) {
-            Error(fmt::format("{}: unknown field", where));
+            Error(fmt::format("{}: unknown field", where.Text()));
             continue;
         }
         void* address = field->address(component);
         std::string error;
         if (field->isList) {
             if (!it->is_array()) {
-                Error(fmt::format("{}: expected array of {}, got {}", where,
+                Error(fmt::format("{}: expected array of {}, got {}", where.Text(),
                                   FieldKindName(field->kind), JsonTypeName(*it)));
                 continue;
             }
             field->resizeList(address, it->size());
             for (size_t i = 0; i < it->size(); ++i) {
-                const std::string itemWhere = fmt::format("{}[{}]", where, i);
+                const FieldPlace itemWhere{file, object, typeName, key, i};
                 if (!ReadField((*it)[i], *field, field->element(address, i), templateBase,
                                itemWhere, &error)) {
-                    Error(fmt::format("{}: {}", itemWhere, error));
+                    Error(fmt::format("{}: {}", itemWhere.Text(), error));
                 }
             }
         } else if (!ReadField(*it, *field, address, templateBase, where, &error)) {
-            Error(fmt::format("{}: {}", where, error));
+            Error(fmt::format("{}: {}", where.Text(), error));
         }
     }
 }
 
 bool SceneBuilder::State::ReadField(const Json& v, const FieldInfo& field, void* slot,
-                                    GameObject* templateBase, const std::string& where,
+                                    GameObject* templateBase, const FieldPlace& where,
                                     std::string* error) {
     auto expected = [&](const char* what) {
         *error = fmt::format("expected {}, got {}", what, JsonTypeName(v));
@@ -445,7 +467,8 @@ bool SceneBuilder::State::ReadField(const Json& v, const FieldInfo& field, void*
             if (!v.is_string()) {
                 return expected("object path or null");
             }
-            refs.push_back({&field, slot, v.get<std::string>(), templateBase, where});
+            // Resolved once every object is built: the place is kept as it reads now.
+            refs.push_back({&field, slot, v.get<std::string>(), templateBase, where.Text()});
             return true;
     }
     return expected("a value");
@@ -453,7 +476,7 @@ bool SceneBuilder::State::ReadField(const Json& v, const FieldInfo& field, void*
 
 bool SceneBuilder::State::ReadBinding(const Json& v, const FieldInfo& field,
                                       OperationBinding& binding, GameObject* templateBase,
-                                      const std::string& where, std::string* error) {
+                                      const FieldPlace& where, std::string* error) {
     if (!v.is_object()) {
         *error = fmt::format("expected {}, got {}", FieldKindName(field.kind), JsonTypeName(v));
         return false;
@@ -494,7 +517,8 @@ bool SceneBuilder::State::ReadBinding(const Json& v, const FieldInfo& field,
         }
     }
     binding.operation = operation->get<std::string>();
-    refs.push_back({&field, &binding.target, target->get<std::string>(), templateBase, where});
+    refs.push_back(
+        {&field, &binding.target, target->get<std::string>(), templateBase, where.Text()});
     return true;
 }
 

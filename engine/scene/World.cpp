@@ -312,7 +312,9 @@ void World::DestroyNow(GameObject& object) {
     } else {
         std::erase(roots_, &object);
     }
-    std::vector<GameObject*> subtree;
+    // The list is kept between calls (a destroy hook that destroys at once gets its own).
+    std::vector<GameObject*> subtree = std::move(destroyScratch_);
+    subtree.clear();
     object.VisitSubtree(true, [&](const GameObject& o) {
         subtree.push_back(const_cast<GameObject*>(&o));
         return true;
@@ -337,15 +339,10 @@ void World::DestroyNow(GameObject& object) {
         }
         o->inWorld_ = false;
     }
+    // Out of the world now; they leave objects_ in the next CollectGarbage, all in one pass.
     listsDirty_ = true;
-    for (GameObject* o : subtree) {
-        auto it = std::find_if(objects_.begin(), objects_.end(),
-                               [o](const auto& owned) { return owned.get() == o; });
-        if (it != objects_.end()) {
-            deadObjects_.push_back(std::move(*it));
-            objects_.erase(it);
-        }
-    }
+    objectsDestroyed_ = true;
+    destroyScratch_ = std::move(subtree);
 }
 
 void World::DestroyComponentNow(Component& component) {
@@ -377,6 +374,15 @@ void World::CollectGarbage() {
     std::erase_if(physicsList_, gone);
     std::erase_if(frameList_, gone);
     std::erase_if(lateList_, gone);
+    if (objectsDestroyed_) {
+        for (auto& owned : objects_) {
+            if (!owned->inWorld_) {
+                deadObjects_.push_back(std::move(owned));
+            }
+        }
+        std::erase(objects_, nullptr);
+        objectsDestroyed_ = false;
+    }
     deadComponents_.clear();
     deadObjects_.clear();
     listsDirty_ = false;

@@ -194,6 +194,8 @@ private:
     std::vector<Component*> lateList_;
     std::vector<DestroyRequest> destroyQueue_;
     std::vector<std::unique_ptr<GameObject>> deadObjects_;
+    std::vector<GameObject*> destroyScratch_;  // DestroyNow's subtree list, kept for reuse
+    bool objectsDestroyed_ = false;            // objects_ holds some out of the world
     std::vector<std::unique_ptr<Component>> deadComponents_;
     bool listsDirty_ = false;
     bool quitRequested_ = false;
