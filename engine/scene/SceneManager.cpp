@@ -21,7 +21,7 @@ struct SceneManager::PendingLoad {
     std::string name;
     bool background = false;
     std::shared_ptr<SceneLoadProgress> progress;
-    std::unique_ptr<SceneDocument> document;
+    std::shared_ptr<const SceneDocument> document;
     std::unique_ptr<SceneBuilder> builder;
     bool parsed = false;
 };
@@ -85,6 +85,29 @@ std::unique_ptr<SceneDocument> SceneManager::LoadDocument(std::string_view name,
         SceneDocument::Kind::Scene, error);
 }
 
+std::shared_ptr<const SceneDocument> SceneManager::Parsed(std::string_view name,
+                                                          std::string* error) {
+    const std::filesystem::path path =
+        world_.Resources().AssetsDir() / "scenes" / (std::string(name) + ".json");
+    std::error_code ec;
+    const auto time = std::filesystem::last_write_time(path, ec);
+    const uintmax_t size = ec ? 0 : std::filesystem::file_size(path, ec);
+    auto cached = parsed_.find(name);
+    if (!ec && cached != parsed_.end() && cached->second.time == time &&
+        cached->second.size == size) {
+        return cached->second.document;
+    }
+    std::shared_ptr<const SceneDocument> document = LoadDocument(name, error);
+    if (!document || ec) {
+        if (cached != parsed_.end()) {
+            parsed_.erase(cached);
+        }
+        return document;
+    }
+    parsed_[std::string(name)] = {time, size, document};
+    return document;
+}
+
 std::string SceneManager::NameForIndex(int buildIndex) const {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
         Log::ErrorF("LoadScene: build index {} is not in the build list ({} scenes)", buildIndex,
@@ -146,7 +169,7 @@ void SceneManager::EndOfFrame() {
     if (!load.parsed) {
         load.parsed = true;
         std::string error;
-        load.document = LoadDocument(load.name, &error);
+        load.document = Parsed(load.name, &error);
         if (!load.document) {
             Log::ErrorF("LoadScene \"{}\": {}", load.name, error);
             if (load.progress) {
@@ -180,7 +203,7 @@ void SceneManager::EndOfFrame() {
 
 bool SceneManager::LoadSceneNow(std::string_view name) {
     std::string error;
-    auto document = LoadDocument(name, &error);
+    const auto document = Parsed(name, &error);
     if (!document) {
         Log::Error(error);
         return false;

@@ -2,9 +2,13 @@
 // Scene loading by name or by build index (assets/scenes/build.json). A load asked for
 // during a frame happens at the end of that frame; a background load builds the new scene a
 // slice per frame, with progress, and swaps it in at the end of the frame in which it is
-// complete. Persistent objects survive; everything else is destroyed with its hooks.
+// complete. Persistent objects survive; everything else is destroyed with its hooks. A scene
+// file is parsed once and built again from that while the file stays as it was (Retry, Next).
 // Owned by the World.
 
+#include <cstdint>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -68,6 +72,16 @@ private:
     /// The scene file of a name; null (and *error set) for a name that is not a plain file
     /// name, so no name from a file or a flag reaches outside assets/scenes.
     std::unique_ptr<SceneDocument> LoadDocument(std::string_view name, std::string* error) const;
+
+    struct ParsedScene {
+        std::filesystem::file_time_type time;
+        uintmax_t size = 0;
+        std::shared_ptr<const SceneDocument> document;
+    };
+
+    /// The scene file parsed, from the last parse when the file has the same size and time;
+    /// null with *error set when it cannot be read or parsed.
+    std::shared_ptr<const SceneDocument> Parsed(std::string_view name, std::string* error);
     std::string NameForIndex(int buildIndex) const;
     void Request(std::string name, bool background, std::shared_ptr<SceneLoadProgress> progress);
     /// Unloads the old scene's objects, then makes the built ones live.
@@ -77,6 +91,7 @@ private:
     std::vector<std::string> buildList_;
     std::string activeName_;
     std::unique_ptr<PendingLoad> pending_;
+    std::map<std::string, ParsedScene, std::less<>> parsed_;
 };
 
 }  // namespace engine

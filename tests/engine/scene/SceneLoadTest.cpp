@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -109,6 +110,28 @@ TEST_F(SceneLoadTest, BuildListNamesThatLeaveTheScenesFolderAreRefused) {
     loop->RunFrame();
     EXPECT_EQ(world->Find("Outside"), nullptr);
     EXPECT_EQ(log.Count("is not a plain file name"), 2);
+}
+
+// A reload builds from the file parsed before while the file is as it was, and reads it again
+// once it changed, or reports it once it is gone.
+TEST_F(SceneLoadTest, ReloadSeesTheSceneFileAsItIsNow) {
+    ASSERT_TRUE(world->Scenes().LoadSceneNow("Small"));
+    ASSERT_TRUE(world->Scenes().LoadSceneNow("Small"));
+    EXPECT_NE(world->Find("S"), nullptr);
+    EXPECT_EQ(world->ObjectCount(), 1u);
+
+    const auto file = assets / "scenes" / "Small.json";
+    const auto before = std::filesystem::last_write_time(file);
+    std::ofstream(file) << R"({"objects": [{"name": "T"}]})";
+    std::filesystem::last_write_time(file, before + std::chrono::seconds(1));
+    ASSERT_TRUE(world->Scenes().LoadSceneNow("Small"));
+    EXPECT_EQ(world->Find("S"), nullptr);
+    EXPECT_NE(world->Find("T"), nullptr);
+
+    std::filesystem::remove(file);
+    LogCapture log;
+    EXPECT_FALSE(world->Scenes().LoadSceneNow("Small"));
+    EXPECT_EQ(log.Count("Small.json"), 1);
 }
 
 }  // namespace
