@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
+#include "engine/physics/RigidBody.h"
+#include "game/level/LevelInfo.h"
 #include "game/state/Constants.h"
 #include "game/weapons/GunController.h"
 
@@ -95,7 +98,13 @@ void BM_PlayFrame_Level40(benchmark::State& state) {
         return;
     }
     engine::World& world = game.World();
-    bot::AimPolicy policy(*world.Find("Levels/Level1"));
+    engine::GameObject& level = *world.Find("Levels/Level1");
+    std::vector<engine::RigidBody*> bodies;
+    level.GetComponent<game::LevelInfo>()->breakableObjectsParent->GetComponentsInChildren(bodies,
+                                                                                           false);
+    const auto asleep = std::count_if(bodies.begin(), bodies.end(),
+                                      [](const engine::RigidBody* b) { return b->IsSleeping(); });
+    bot::AimPolicy policy(level);
     game.Input().Play(engine::InputScript());
 
     constexpr int kMaxFrames = 60 * 150;
@@ -138,6 +147,7 @@ void BM_PlayFrame_Level40(benchmark::State& state) {
     state.counters["frames"] = static_cast<double>(frameMs.size());
     state.counters["shots"] = shots;
     state.counters["broken"] = game::Constants::targetHitCounter;
+    state.counters["asleep_at_start"] = static_cast<double>(asleep);
     state.counters["completed"] = world.Find("UI/CompleteDialog") ? 1 : 0;
     state.counters["allocs_quiet_frame"] =
         quietFrames ? static_cast<double>(quietAllocations) / quietFrames : 0.0;
@@ -190,5 +200,48 @@ void BM_EmptyMagazine_Level40(benchmark::State& state) {
         emptyMs.empty() ? 0.0 : static_cast<double>(emptyAllocations) / emptyMs.size();
 }
 BENCHMARK(BM_EmptyMagazine_Level40)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The Bench40 level's forty bottles standing on their furniture, kept awake (woken before every
+// frame, as a blast nearby would): what each awake bottle costs the physics step. Under
+// callgrind, engine::PhysicsWorld::OnFixedStep's instructions over `steps` and `awake` give
+// the cost per bottle and step. No input: nothing is shot.
+void BM_AwakeBottles_Level40(benchmark::State& state) {
+    engine::Log::SetStderrLevel(engine::LogLevel::Error);
+    ErrorWatch errors;
+    game::test::GameWorld game;
+    if (!EnterBench40(state, game)) {
+        return;
+    }
+    engine::GameObject& level = *game.World().Find("Levels/Level1");
+    std::vector<engine::RigidBody*> bodies;
+    level.GetComponent<game::LevelInfo>()->breakableObjectsParent->GetComponentsInChildren(bodies,
+                                                                                           false);
+    constexpr int kFrames = 600;
+    std::vector<double> frameMs;
+    uint64_t allocations = 0;
+    const double timeBefore = game.World().Time().GameTime();
+    for (auto _ : state) {
+        for (int i = 0; i < kFrames; ++i) {
+            for (engine::RigidBody* body : bodies) {
+                body->WakeUp();
+            }
+            frameMs.push_back(TimedFrame(game, allocations));
+        }
+    }
+    if (errors.FailRun(state)) {
+        return;
+    }
+    const auto standing = std::count_if(bodies.begin(), bodies.end(), [](engine::RigidBody* b) {
+        return b->Xform().Up().y > 0.99f;
+    });
+    state.counters["p50_ms"] = Percentile(frameMs, 0.5);
+    state.counters["p99_ms"] = Percentile(frameMs, 0.99);
+    state.counters["awake"] = static_cast<double>(bodies.size());
+    state.counters["standing"] = static_cast<double>(standing);
+    state.counters["steps"] =
+        std::round((game.World().Time().GameTime() - timeBefore) / engine::Time::kFixedStep);
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / kFrames;
+}
+BENCHMARK(BM_AwakeBottles_Level40)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
