@@ -16,34 +16,26 @@ ClipLibrary::ClipLibrary(std::vector<SoundRecipe> recipes, float backgroundSecon
             entries_[recipe.name] = SoundSynth::Render(recipe);
         }
     }
-    if (!longRecipes.empty()) {
-        // Short effects first: a shot in the first seconds needs its clip long before music.
-        std::stable_sort(
-            longRecipes.begin(), longRecipes.end(),
-            [](const SoundRecipe& a, const SoundRecipe& b) { return a.duration < b.duration; });
-        worker_ = std::thread([this, work = std::move(longRecipes)]() mutable {
-            RenderInBackground(std::move(work));
+    // Short effects first: a shot in the first seconds needs its clip long before music.
+    std::stable_sort(
+        longRecipes.begin(), longRecipes.end(),
+        [](const SoundRecipe& a, const SoundRecipe& b) { return a.duration < b.duration; });
+    for (SoundRecipe& recipe : longRecipes) {
+        // Held by a shared pointer because a job must be copyable.
+        auto synth = std::make_shared<SoundSynth>(std::move(recipe));
+        worker_.SubmitSteps([this, synth] {
+            if (!synth->Step()) {
+                return false;
+            }
+            std::shared_ptr<const AudioClip> clip = synth->TakeClip();
+            std::lock_guard lock(finishedMutex_);
+            finished_.push_back(std::move(clip));
+            return true;
         });
     }
 }
 
-ClipLibrary::~ClipLibrary() {
-    stopping_ = true;
-    if (worker_.joinable()) {
-        worker_.join();
-    }
-}
-
-void ClipLibrary::RenderInBackground(std::vector<SoundRecipe> recipes) {
-    for (const SoundRecipe& recipe : recipes) {
-        if (stopping_) {
-            return;
-        }
-        std::shared_ptr<const AudioClip> clip = SoundSynth::Render(recipe);
-        std::lock_guard lock(finishedMutex_);
-        finished_.push_back(std::move(clip));
-    }
-}
+ClipLibrary::~ClipLibrary() = default;
 
 const AudioClip* ClipLibrary::Find(std::string_view name) const {
     auto it = entries_.find(name);
@@ -75,9 +67,7 @@ int ClipLibrary::CollectFinished() {
 }
 
 void ClipLibrary::WaitUntilReady() {
-    if (worker_.joinable()) {
-        worker_.join();
-    }
+    worker_.WaitIdle();
     CollectFinished();
 }
 

@@ -1,33 +1,33 @@
 #pragma once
 // The clips of a world by name, made from sound recipes. Short clips are rendered when the
-// library is made; long ones (music), or all of them when asked, on a worker thread, so they
-// never hold the first frame, and become available when the main thread collects them. Owned
-// by the AudioEngine; main thread, except the worker inside.
+// library is made; long ones (music), or all of them when asked, on a background worker (a
+// thread, or main-thread steps between frames in a build without threads), so they never
+// hold the first frame, and become available when the main thread collects them. Owned by
+// the AudioEngine; main thread, except the worker inside.
 
-#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/SoundRecipe.h"
+#include "engine/core/BackgroundWorker.h"
 
 namespace engine {
 
 class ClipLibrary {
 public:
-    /// Recipes at least this long (seconds) are rendered on the worker thread by default.
+    /// Recipes at least this long (seconds) are rendered on the worker by default.
     static constexpr float kBackgroundSeconds = 2.0f;
 
     /// Renders recipes shorter than backgroundSeconds now and the rest on the worker; 0
     /// sends every recipe to the worker.
     explicit ClipLibrary(std::vector<SoundRecipe> recipes,
                          float backgroundSeconds = kBackgroundSeconds);
-    /// Stops the worker after the clip it is rendering and joins it.
+    /// Stops the worker after the step it is on.
     ~ClipLibrary();
     ClipLibrary(const ClipLibrary&) = delete;
     ClipLibrary& operator=(const ClipLibrary&) = delete;
@@ -43,17 +43,15 @@ public:
 
     /// Takes the clips the worker has finished since the last call; returns how many.
     int CollectFinished();
-    /// Blocks until every long clip is rendered and collected (tests, tools).
+    /// Blocks until every long clip is rendered and collected (tests, tools); without threads
+    /// they are rendered here.
     void WaitUntilReady();
 
 private:
-    void RenderInBackground(std::vector<SoundRecipe> recipes);
-
     std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> entries_;
     std::mutex finishedMutex_;
-    std::vector<std::shared_ptr<const AudioClip>> finished_;
-    std::atomic<bool> stopping_{false};
-    std::thread worker_;
+    std::vector<std::shared_ptr<const AudioClip>> finished_;  // guarded by finishedMutex_
+    BackgroundWorker worker_{"clip synthesis"};               // last: stopped first
 };
 
 }  // namespace engine

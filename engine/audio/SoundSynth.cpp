@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <random>
 
@@ -86,69 +87,68 @@ float Oscillator(SoundRecipe::Wave wave, float phase, Noise& noise) {
     return 0.0f;
 }
 
-// Adds one copy of a layer (one repeat, or one note) into the mix.
-void RenderCopy(const SoundRecipe::Layer& layer, float start, float frequency, float length,
-                uint32_t noiseSeed, std::vector<float>& mix) {
-    const auto first = static_cast<size_t>(std::lround(start * kSampleRate));
-    if (first >= mix.size()) {
-        return;
+// Runs pass(i) over the samples from `at` towards `end`, as many as `left` allows, and moves
+// both on; true once `at` has reached `end`.
+template <class Pass>
+bool Advance(std::size_t& at, std::size_t end, std::size_t& left, Pass pass) {
+    const std::size_t to = std::min(end, at + left);
+    for (std::size_t i = at; i < to; ++i) {
+        pass(i);
     }
-    const size_t count =
-        std::min(static_cast<size_t>(std::lround(length * kSampleRate)), mix.size() - first);
-    Noise noise(noiseSeed);
-    Biquad highpass =
-        layer.highpass > 0.0f ? Biquad(Biquad::Kind::HighPass, layer.highpass) : Biquad();
-    Biquad lowpass = layer.lowpass > 0.0f ? Biquad(Biquad::Kind::LowPass, layer.lowpass) : Biquad();
-    const float sweep = layer.sweepTo > 0.0f && count > 0
-                            ? std::pow(layer.sweepTo / frequency, 1.0f / static_cast<float>(count))
-                            : 1.0f;
-    const float attackSamples = layer.attack * kSampleRate;
-    const float decayStep =
-        layer.decay > 0.0f ? std::exp(-1.0f / (layer.decay * kSampleRate)) : 1.0f;
-    const float fadeSamples = std::min(kFadeSeconds * kSampleRate, static_cast<float>(count));
-    float phase = 0.0f;
-    float f = frequency;
-    float decayed = 1.0f;
-    for (size_t i = 0; i < count; ++i) {
-        const float t = static_cast<float>(i);
-        float envelope;
-        if (t < attackSamples) {
-            envelope = t / attackSamples;
-        } else {
-            envelope = decayed;
-            decayed *= decayStep;
-        }
-        const float left = static_cast<float>(count - i);
-        if (left < fadeSamples) {
-            envelope *= left / fadeSamples;
-        }
-        float x = Oscillator(layer.wave, phase, noise);
-        phase += f / kSampleRate;
-        phase -= std::floor(phase);
-        f = std::min(f * sweep, 0.45f * kSampleRate);
-        x = lowpass.Process(highpass.Process(x));
-        mix[first + i] += layer.gain * envelope * x;
-    }
+    left -= to - at;
+    at = to;
+    return at == end;
 }
 
 }  // namespace
 
-std::shared_ptr<const AudioClip> SoundSynth::Render(const SoundRecipe& recipe) {
-    const auto clipSamples =
-        std::max<size_t>(1, static_cast<size_t>(std::lround(recipe.duration * kSampleRate)));
-    const size_t tailSamples =
-        recipe.loop ? static_cast<size_t>(kLoopTailSeconds * kSampleRate) : 0;
-    std::vector<float> mix(clipSamples + tailSamples, 0.0f);
+// A copy of a layer part-way through being added into the mix: the loop state of one copy.
+struct SoundSynth::CopyRun {
+    const SoundRecipe::Layer& layer;
+    std::size_t first;  // its first sample in the mix
+    std::size_t count;  // samples it adds
+    std::size_t done = 0;
+    Noise noise;
+    Biquad highpass;
+    Biquad lowpass;
+    float sweep;
+    float attackSamples;
+    float decayStep;
+    float fadeSamples;
+    float phase = 0.0f;
+    float f;
+    float decayed = 1.0f;
+};
 
-    std::mt19937 rng(recipe.seed);
+std::shared_ptr<const AudioClip> SoundSynth::Render(const SoundRecipe& recipe) {
+    SoundSynth synth(recipe);
+    while (!synth.Step(std::numeric_limits<std::size_t>::max())) {
+    }
+    return synth.TakeClip();
+}
+
+SoundSynth::SoundSynth(SoundRecipe recipe) : recipe_(std::move(recipe)) {
+    clipSamples_ =
+        std::max<size_t>(1, static_cast<size_t>(std::lround(recipe_.duration * kSampleRate)));
+    tailSamples_ = recipe_.loop ? static_cast<size_t>(kLoopTailSeconds * kSampleRate) : 0;
+    Plan();
+}
+
+SoundSynth::~SoundSynth() = default;
+
+// Every random draw happens here, in the order of layers and copies, so the clip does not
+// depend on how its rendering is divided into steps.
+void SoundSynth::Plan() {
+    std::mt19937 rng(recipe_.seed);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-    for (const SoundRecipe::Layer& layer : recipe.layers) {
+    for (size_t l = 0; l < recipe_.layers.size(); ++l) {
+        const SoundRecipe::Layer& layer = recipe_.layers[l];
         const auto playCopies = [&](float at, float frequency, float length) {
             for (int k = 0; k < layer.repeat; ++k) {
                 const float delay = layer.jitter * unit(rng);
                 const float pitch = 1.0f + layer.pitchJitter * (2.0f * unit(rng) - 1.0f);
-                RenderCopy(layer, at + static_cast<float>(k) * layer.interval + delay,
-                           frequency * pitch, length, static_cast<uint32_t>(rng()), mix);
+                copies_.push_back({l, at + static_cast<float>(k) * layer.interval + delay,
+                                   frequency * pitch, length, static_cast<uint32_t>(rng())});
             }
         };
         if (layer.notes.empty()) {
@@ -159,40 +159,170 @@ std::shared_ptr<const AudioClip> SoundSynth::Render(const SoundRecipe& recipe) {
             }
         }
     }
+}
 
-    if (recipe.echoDelay > 0.0f && recipe.echoFeedback > 0.0f) {
-        const auto delay = static_cast<size_t>(recipe.echoDelay * kSampleRate);
-        for (size_t i = delay; i < mix.size() && delay > 0; ++i) {
-            mix[i] += recipe.echoFeedback * mix[i - delay];
+bool SoundSynth::Step(std::size_t samples) {
+    if (stage_ == Stage::Layers && mix_.empty()) {
+        mix_.assign(clipSamples_ + tailSamples_, 0.0f);
+    }
+    std::size_t left = samples;
+    while (stage_ != Stage::Done && left > 0) {
+        switch (stage_) {
+            case Stage::Layers:
+                if (run_) {
+                    left -= RunCopy(left);
+                } else if (nextCopy_ < copies_.size()) {
+                    BeginCopy();
+                } else {
+                    EndStage();
+                }
+                break;
+            case Stage::Echo: {
+                const auto delay = static_cast<size_t>(recipe_.echoDelay * kSampleRate);
+                at_ = std::max(at_, delay);
+                const float feedback = recipe_.echoFeedback;
+                if (Advance(at_, mix_.size(), left,
+                            [&](size_t i) { mix_[i] += feedback * mix_[i - delay]; })) {
+                    EndStage();
+                }
+                break;
+            }
+            case Stage::Drive: {
+                const float drive = 1.0f + recipe_.drive;
+                if (Advance(at_, mix_.size(), left,
+                            [&](size_t i) { mix_[i] = std::tanh(mix_[i] * drive); })) {
+                    EndStage();
+                }
+                break;
+            }
+            case Stage::FoldTail:
+                if (Advance(at_, tailSamples_, left,
+                            [&](size_t i) { mix_[i % clipSamples_] += mix_[clipSamples_ + i]; })) {
+                    TrimAndFade();
+                    EndStage();
+                }
+                break;
+            case Stage::Peak:
+                if (Advance(at_, mix_.size(), left,
+                            [&](size_t i) { peak_ = std::max(peak_, std::abs(mix_[i])); })) {
+                    EndStage();
+                }
+                break;
+            case Stage::Scale: {
+                const float scale = recipe_.peak / peak_;
+                if (Advance(at_, mix_.size(), left, [&](size_t i) { mix_[i] *= scale; })) {
+                    EndStage();
+                }
+                break;
+            }
+            case Stage::Done:
+                break;
         }
     }
-    if (recipe.drive > 0.0f) {
-        for (float& x : mix) {
-            x = std::tanh(x * (1.0f + recipe.drive));
-        }
-    }
-    for (size_t i = 0; i < tailSamples; ++i) {
-        mix[i % clipSamples] += mix[clipSamples + i];
-    }
-    mix.resize(clipSamples);
-    if (!recipe.loop) {
-        const size_t fade = std::min(clipSamples, static_cast<size_t>(kFadeSeconds * kSampleRate));
+    return stage_ == Stage::Done;
+}
+
+// The tail is folded in: the clip gets its length, and a clip that does not loop fades out.
+void SoundSynth::TrimAndFade() {
+    mix_.resize(clipSamples_);
+    if (!recipe_.loop) {
+        const size_t fade = std::min(clipSamples_, static_cast<size_t>(kFadeSeconds * kSampleRate));
         for (size_t i = 0; i < fade; ++i) {
-            mix[clipSamples - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
+            mix_[clipSamples_ - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
         }
     }
+}
 
-    float peak = 0.0f;
-    for (float x : mix) {
-        peak = std::max(peak, std::abs(x));
+std::shared_ptr<const AudioClip> SoundSynth::TakeClip() {
+    return std::make_shared<const AudioClip>(recipe_.name, std::move(mix_));
+}
+
+void SoundSynth::BeginCopy() {
+    const Copy& copy = copies_[nextCopy_++];
+    const SoundRecipe::Layer& layer = recipe_.layers[copy.layer];
+    const auto first = static_cast<size_t>(std::lround(copy.start * kSampleRate));
+    if (first >= mix_.size()) {
+        return;
     }
-    if (peak > 1e-6f) {
-        const float scale = recipe.peak / peak;
-        for (float& x : mix) {
-            x *= scale;
+    const size_t count =
+        std::min(static_cast<size_t>(std::lround(copy.length * kSampleRate)), mix_.size() - first);
+    const float frequency = copy.frequency;
+    run_.reset(new CopyRun{
+        .layer = layer,
+        .first = first,
+        .count = count,
+        .noise = Noise(copy.noiseSeed),
+        .highpass =
+            layer.highpass > 0.0f ? Biquad(Biquad::Kind::HighPass, layer.highpass) : Biquad(),
+        .lowpass = layer.lowpass > 0.0f ? Biquad(Biquad::Kind::LowPass, layer.lowpass) : Biquad(),
+        .sweep = layer.sweepTo > 0.0f && count > 0
+                     ? std::pow(layer.sweepTo / frequency, 1.0f / static_cast<float>(count))
+                     : 1.0f,
+        .attackSamples = layer.attack * kSampleRate,
+        .decayStep = layer.decay > 0.0f ? std::exp(-1.0f / (layer.decay * kSampleRate)) : 1.0f,
+        .fadeSamples = std::min(kFadeSeconds * kSampleRate, static_cast<float>(count)),
+        .f = frequency,
+    });
+}
+
+std::size_t SoundSynth::RunCopy(std::size_t samples) {
+    CopyRun& r = *run_;
+    const SoundRecipe::Layer& layer = r.layer;
+    const std::size_t from = r.done;
+    const std::size_t to = from + std::min(samples, r.count - from);
+    for (size_t i = from; i < to; ++i) {
+        const float t = static_cast<float>(i);
+        float envelope;
+        if (t < r.attackSamples) {
+            envelope = t / r.attackSamples;
+        } else {
+            envelope = r.decayed;
+            r.decayed *= r.decayStep;
         }
+        const float left = static_cast<float>(r.count - i);
+        if (left < r.fadeSamples) {
+            envelope *= left / r.fadeSamples;
+        }
+        float x = Oscillator(layer.wave, r.phase, r.noise);
+        r.phase += r.f / kSampleRate;
+        r.phase -= std::floor(r.phase);
+        r.f = std::min(r.f * r.sweep, 0.45f * kSampleRate);
+        x = r.lowpass.Process(r.highpass.Process(x));
+        mix_[r.first + i] += layer.gain * envelope * x;
     }
-    return std::make_shared<const AudioClip>(recipe.name, std::move(mix));
+    r.done = to;
+    if (r.done == r.count) {
+        run_.reset();
+    }
+    return to - from;
+}
+
+// The stages after the layers, each only when the recipe asks for it.
+void SoundSynth::EndStage() {
+    at_ = 0;
+    const bool echo = recipe_.echoDelay > 0.0f && recipe_.echoFeedback > 0.0f &&
+                      static_cast<size_t>(recipe_.echoDelay * kSampleRate) > 0;
+    switch (stage_) {
+        case Stage::Layers:
+            stage_ = echo ? Stage::Echo : recipe_.drive > 0.0f ? Stage::Drive : Stage::FoldTail;
+            break;
+        case Stage::Echo:
+            stage_ = recipe_.drive > 0.0f ? Stage::Drive : Stage::FoldTail;
+            break;
+        case Stage::Drive:
+            stage_ = Stage::FoldTail;
+            break;
+        case Stage::FoldTail:
+            stage_ = Stage::Peak;
+            break;
+        case Stage::Peak:
+            stage_ = peak_ > 1e-6f ? Stage::Scale : Stage::Done;
+            break;
+        case Stage::Scale:
+        case Stage::Done:
+            stage_ = Stage::Done;
+            break;
+    }
 }
 
 }  // namespace engine

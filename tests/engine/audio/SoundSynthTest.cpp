@@ -62,5 +62,22 @@ TEST(SoundSynth, ShotIsLoudAtOnceAndDiesAwayQuickly) {
     }
 }
 
+// Long clips are made a step at a time off the frame: the steps' size must not change a
+// sample, and a step must stay small.
+TEST(SoundSynth, StepsOfAnySizeGiveTheSameSamplesAndAMinuteOfMusicTakesManySteps) {
+    for (const SoundRecipe& recipe : Shipped()) {
+        const auto whole = SoundSynth::Render(recipe);
+        SoundSynth synth(recipe);
+        int steps = 1;
+        while (!synth.Step(1000)) {
+            ++steps;
+        }
+        EXPECT_EQ(synth.TakeClip()->Samples(), whole->Samples()) << recipe.name;
+        if (recipe.name == "MenuMusic") {
+            EXPECT_GT(steps, 700) << "16 s of music in steps of 1000 samples of work";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace engine
