@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -11,11 +10,13 @@
 #include "app/shatter/ReplayFile.h"
 #include "app/shatter/SettingsCommands.h"
 #include "engine/app/FrameLoop.h"
+#include "engine/app/StopSignal.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
 #include "engine/inspector/Inspector.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/World.h"
+#include "engine/store/FolderLock.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/store/SettingsStoreSystem.h"
 #include "engine/time/FixedClock.h"
@@ -33,27 +34,6 @@
 
 namespace shatter {
 namespace {
-
-// SIGINT/SIGTERM end the run the orderly way: quit hooks, then the final settings flush.
-volatile std::sig_atomic_t gStopRequested = 0;
-
-void RequestStop(int) {
-    gStopRequested = 1;
-}
-
-// Turns a stop request from a signal into World::Quit at the start of a frame.
-class SignalWatcher final : public engine::Subsystem {
-public:
-    explicit SignalWatcher(engine::World& world) : world_(world) {}
-    void OnFrameBegin() override {
-        if (gStopRequested) {
-            world_.Quit();
-        }
-    }
-
-private:
-    engine::World& world_;
-};
 
 // Passes another clock's frame lengths on and keeps them for a recording.
 class RecordingClock final : public engine::Clock {
@@ -188,10 +168,21 @@ int RunGame(const AppOptions& given, FrameDriver* driver) {
         }
     }
 
+    // A stop signal before the settings are loaded ends the run having written nothing.
+    if (engine::StopSignal::Requested()) {
+        return 0;
+    }
+    engine::FolderLock lock;
+    if (!LockDataDir(options.dataDir, lock)) {
+        return 1;
+    }
     // The store outlives the world: the world's last act is the store's final flush. Guarded,
     // so a settings file that crashes this start is set aside for the next one.
     engine::SettingsStore store(SettingsFile(options.dataDir),
                                 engine::SettingsStore::Start::Guarded);
+    if (engine::StopSignal::Requested()) {
+        return 0;  // nothing changed: nothing is written, and the start marker goes
+    }
     ReplayFile recording;
     recording.seed = options.seed;
     recording.scene = options.scene;
@@ -202,7 +193,6 @@ int RunGame(const AppOptions& given, FrameDriver* driver) {
         desktop->AttachWindow(world);
     }
     world.SetService(&store);
-    world.AddSystem(std::make_unique<SignalWatcher>(world));
     // Input polls after the window's pump, so it sees this frame's events.
     engine::InputSystem& input = game::InstallGameSystems(world, {.headless = !desktop});
     if (replay) {
@@ -256,24 +246,27 @@ int RunGame(const AppOptions& given, FrameDriver* driver) {
         }
     }
 
-    if (!world.Scenes().LoadBuildList()) {
-        return 1;
-    }
-    std::string scene = options.scene;
-    if (scene.empty()) {
-        if (world.Scenes().BuildList().empty()) {
-            engine::Log::Error("the build list names no scene to start with");
+    // From here on a stop signal ends the run through the frame loop's shutdown: quit hooks,
+    // then the final save. Arriving before the scene loads, it skips the load.
+    if (!engine::StopSignal::Requested()) {
+        if (!world.Scenes().LoadBuildList()) {
             return 1;
         }
-        scene = world.Scenes().BuildList().front();
-    }
-    if (!world.Scenes().LoadSceneNow(scene)) {
-        engine::Log::ErrorF("cannot start: scene \"{}\" did not load", scene);
-        return 1;
-    }
-
-    if (driver) {
-        driver->OnSceneLoaded(world);
+        std::string scene = options.scene;
+        if (scene.empty()) {
+            if (world.Scenes().BuildList().empty()) {
+                engine::Log::Error("the build list names no scene to start with");
+                return 1;
+            }
+            scene = world.Scenes().BuildList().front();
+        }
+        if (!world.Scenes().LoadSceneNow(scene)) {
+            engine::Log::ErrorF("cannot start: scene \"{}\" did not load", scene);
+            return 1;
+        }
+        if (driver) {
+            driver->OnSceneLoaded(world);
+        }
     }
     if (const engine::Screen* screen = world.Service<engine::Screen>()) {
         recording.screenPixels = {screen->Width(), screen->Height()};
@@ -281,8 +274,6 @@ int RunGame(const AppOptions& given, FrameDriver* driver) {
         recording.screenPixels = world.Service<engine::UiSystem>()->ScreenSize();
     }
 
-    std::signal(SIGINT, RequestStop);
-    std::signal(SIGTERM, RequestStop);
     std::unique_ptr<engine::Clock> clock;
     // Scripted input counts frames, so a script runs on frames of a fixed length to meet the
     // game at the same moments every time.
@@ -300,6 +291,9 @@ int RunGame(const AppOptions& given, FrameDriver* driver) {
         frameClock = &recordingClock;
     }
     engine::FrameLoop loop(world, *frameClock);
+    if (engine::StopSignal::Requested()) {
+        world.Quit();
+    }
     const int64_t ran = RunFrames(loop, world, frames, driver);
     if (!options.recordFile.empty() && !replay) {
         recording.input = *input.Recording();
@@ -309,6 +303,12 @@ int RunGame(const AppOptions& given, FrameDriver* driver) {
             engine::Log::Error(error);
             return 1;
         }
+    }
+    if (replay && engine::StopSignal::Requested() && ran < options.frames) {
+        engine::Log::ErrorF(
+            "{}: the replay was stopped by a signal after {} of {} frames; not checked",
+            options.replayFile.string(), ran, options.frames);
+        return 1;
     }
     if (replay) {
         const std::vector<std::string> differences =

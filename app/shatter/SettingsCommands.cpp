@@ -9,7 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Log.h"
 #include "engine/core/UntrustedJson.h"
+#include "engine/store/FolderLock.h"
 #include "engine/store/SettingsStore.h"
 
 namespace shatter {
@@ -73,6 +75,25 @@ bool WriteSettingsJson(const nlohmann::ordered_json& keys, engine::SettingsStore
     return true;
 }
 
+bool LockDataDir(const std::filesystem::path& dataDir, engine::FolderLock& lock) {
+    std::string error;
+    switch (lock.Take(dataDir, "shatter.lock", &error)) {
+        case engine::FolderLock::Result::Locked:
+            return true;
+        case engine::FolderLock::Result::Busy:
+            engine::Log::ErrorF(
+                "another copy of the game uses the data folder {}; quit it first (or pass another "
+                "--data-dir)",
+                dataDir.string());
+            return false;
+        case engine::FolderLock::Result::Failed:
+            engine::Log::WarningF("{}; running without the data folder's lock", error);
+            return true;
+    }
+    return false;
+}
+
+// Reading takes no lock: it works while the game runs, and never writes.
 int DumpSettings(const std::filesystem::path& dataDir) {
     engine::SettingsStore store(SettingsFile(dataDir));
     // Keys and strings may hold any bytes: invalid UTF-8 is shown as U+FFFD, never refused.
@@ -90,6 +111,11 @@ int SetSetting(const std::filesystem::path& dataDir, const std::string& assignme
     }
     const std::string key = assignment.substr(0, equals);
     const std::string value = assignment.substr(equals + 1);
+    // A running game would write its own state over the key, so it is refused meanwhile.
+    engine::FolderLock lock;
+    if (!LockDataDir(dataDir, lock)) {
+        return 1;
+    }
     engine::SettingsStore store(SettingsFile(dataDir));
 
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {

@@ -7,8 +7,9 @@
 #include <nlohmann/json.hpp>
 
 namespace engine {
+class FolderLock;
 class SettingsStore;
-}
+}  // namespace engine
 
 namespace shatter {
 
@@ -25,8 +26,14 @@ bool WriteSettingsJson(const nlohmann::ordered_json& keys, engine::SettingsStore
 int DumpSettings(const std::filesystem::path& dataDir);
 
 /// KEY=VALUE with VALUE an integer, a float with a decimal point, or a "quoted string".
-/// Returns the process exit code (2 with a message on a malformed assignment).
+/// Returns the process exit code (2 with a message on a malformed assignment, 1 while the game
+/// runs on the folder).
 int SetSetting(const std::filesystem::path& dataDir, const std::string& assignment);
+
+/// Takes the data folder's lock for a run that writes (the game, --set). False, with one error
+/// line naming the folder, when another copy holds it; a folder that cannot hold a lock file
+/// (read-only) costs one warning and the run goes on, since it cannot write there either.
+bool LockDataDir(const std::filesystem::path& dataDir, engine::FolderLock& lock);
 
 /// The store's file inside a data folder.
 std::filesystem::path SettingsFile(const std::filesystem::path& dataDir);

@@ -5,6 +5,13 @@
 #include "app/shatter/AppOptions.h"
 #include "app/shatter/GameApp.h"
 #include "app/shatter/SettingsCommands.h"
+#include "engine/app/StopSignal.h"
+
+// Before anything else of the program runs (static initialisers, main): a SIGINT or SIGTERM
+// from then on is an orderly quit.
+[[gnu::constructor(101)]] static void InstallStopSignalFirst() {
+    engine::StopSignal::Install();
+}
 
 int main(int argc, char** argv) {
     shatter::AppOptions options;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "engine/app/StopSignal.h"
 #include "engine/scene/World.h"
 #include "engine/time/Clock.h"
 
@@ -21,6 +22,15 @@ void FrameLoop::RunFrame() {
         timings.millis[phase] = std::chrono::duration<double, std::milli>(now - last).count();
         last = now;
     };
+    // A stop signal ends a long frame at the next phase or fixed step, not at the next frame:
+    // the rest of the frame is left out and the world quits.
+    const auto stopping = [this] {
+        if (!StopSignal::Requested()) {
+            return false;
+        }
+        world_.Quit();
+        return true;
+    };
     timings.physicsSteps = steps;
 
     for (const auto& system : systems) {
@@ -28,11 +38,17 @@ void FrameLoop::RunFrame() {
     }
     world_.MainThread().Drain(time.RealTime());
     endOf(FrameTimings::kInput);
+    if (stopping()) {
+        return;
+    }
 
     world_.RunStarts();
     endOf(FrameTimings::kStarts);
 
     for (int i = 0; i < steps; ++i) {
+        if (stopping()) {
+            return;
+        }
         world_.RunStarts();
         time.SetInFixedStep(true);
         world_.RunPhysicsStepHooks();
@@ -42,10 +58,16 @@ void FrameLoop::RunFrame() {
         time.SetInFixedStep(false);
     }
     endOf(FrameTimings::kPhysics);
+    if (stopping()) {
+        return;
+    }
 
     world_.RunFrameHooks();
     world_.Scheduler().RunDue();
     endOf(FrameTimings::kFrame);
+    if (stopping()) {
+        return;
+    }
     for (const auto& system : systems) {
         system->OnAnimate(time.DeltaTime());
     }

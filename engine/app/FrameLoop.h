@@ -18,8 +18,14 @@
 //     steps of the waiting jobs, within the frame's budget; nothing on the desktop. What they
 //     hand back to the game is released at the start of a later frame, as from a thread.
 //
+// A stop signal (StopSignal) is looked at after step 1, before each fixed step and after steps
+// 3 and 4: the world quits and the rest of the frame is left out, so that a frame stuck in
+// long work (thousands of touching bodies, up to 8 catch-up steps) still ends soon.
+//
 // Shutdown (every way out): OnApplicationQuit for all live components, then every object is
-// destroyed with its hooks, then the subsystems' OnShutdown (the final settings flush).
+// destroyed with its hooks, then the subsystems' OnShutdown (the final settings flush). It is
+// the one orderly quit: a frontend that must end at once (a closing window, a page being
+// hidden) calls it rather than anything of its own.
 //
 // The loop times each stretch of a frame into the world's FrameTimings.
 

@@ -25,12 +25,14 @@ public:
     /// lines (and any sanitizer report) going to `logFile`.
     SoakChild(const std::filesystem::path& dataDir, const std::filesystem::path& logFile,
               int64_t frames, uint64_t seed)
-        : child_({std::string(SHATTER_BIN_DIR) + "/soak_player", dataDir.string(),
-                  std::to_string(frames), std::to_string(seed)},
-                 kJournalFd, [this](std::string& unread) { TakeLines(unread); },
-                 // The game logs to standard error; its errors also reach the journal.
-                 {{STDOUT_FILENO, "/dev/null", O_WRONLY},
-                  {STDERR_FILENO, logFile.string(), O_WRONLY | O_CREAT | O_TRUNC}}) {}
+        : child_(
+              {std::string(SHATTER_BIN_DIR) + "/soak_player", dataDir.string(),
+               std::to_string(frames), std::to_string(seed)},
+              kJournalFd, [this](std::string& unread) { TakeLines(unread); },
+              // The game logs to standard error; its errors also reach the journal.
+              {{STDOUT_FILENO, "/dev/null", O_WRONLY},
+               {STDERR_FILENO, logFile.string(), O_WRONLY | O_CREAT | O_TRUNC}},
+              /*blockStops=*/true) {}
 
     bool Running() const { return child_.Running(); }
     /// Why the child did not start (an errno value), 0 when it did.
@@ -46,6 +48,8 @@ public:
     }
     /// SIGKILL, then reads every line written before death. Returns the wait status.
     int KillAndDrain() { return child_.KillAndDrain(); }
+    /// Sends `signal`, then reads every line until the child ends. Returns the wait status.
+    int SignalAndWait(int signal) { return child_.SignalAndWait(signal); }
     /// Reads every line until the child ends; returns the wait status.
     int Wait() { return child_.Wait(); }
 

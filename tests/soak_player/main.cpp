@@ -11,9 +11,11 @@
 #include <fmt/core.h>
 
 #include "app/shatter/GameApp.h"
+#include "engine/app/StopSignal.h"
 #include "tests/soak_player/SoakPlayer.h"
 
 int main(int argc, char** argv) {
+    engine::StopSignal::Install();
     if (argc != 4) {
         fmt::print(stderr, "usage: soak_player DATA_DIR FRAMES SEED\n");
         return 2;

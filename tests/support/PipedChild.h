@@ -1,6 +1,6 @@
 #pragma once
 // A child process for crash and soak tests: started with one pipe back to the test, killed
-// with SIGKILL at the test's moment, its bytes collected while the test waits. Whoever owns
+// or signalled at the test's moment, its bytes collected while the test waits. Whoever owns
 // it parses what arrives through the reader it was given. Owned by the test, one per run.
 
 #include <fcntl.h>
@@ -34,8 +34,10 @@ public:
     };
 
     /// Starts argv[0] with argv; the pipe's write end is the child's descriptor `pipeFd`.
+    /// blockStops: the child starts with SIGINT and SIGTERM blocked, so that one sent before
+    /// its handlers exist waits for them (the game unblocks them once it handles them).
     PipedChild(const std::vector<std::string>& argv, int pipeFd, Reader reader,
-               const std::vector<Redirect>& redirects = {})
+               const std::vector<Redirect>& redirects = {}, bool blockStops = false)
         : reader_(std::move(reader)) {
         int fds[2];
         if (::pipe2(fds, O_CLOEXEC) != 0) {
@@ -55,7 +57,18 @@ public:
             posix_spawn_file_actions_addopen(&actions, redirect.fd, redirect.path.c_str(),
                                              redirect.flags, 0644);
         }
-        spawnError_ = ::posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), environ);
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        if (blockStops) {
+            sigset_t stops;
+            sigemptyset(&stops);
+            sigaddset(&stops, SIGINT);
+            sigaddset(&stops, SIGTERM);
+            posix_spawnattr_setsigmask(&attributes, &stops);
+            posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+        }
+        spawnError_ = ::posix_spawn(&pid_, args[0], &actions, &attributes, args.data(), environ);
+        posix_spawnattr_destroy(&attributes);
         if (spawnError_ != 0) {
             pid_ = -1;
         }
@@ -98,8 +111,11 @@ public:
     }
 
     /// SIGKILL, then reads everything written before death. Returns the wait status.
-    int KillAndDrain() {
-        ::kill(pid_, SIGKILL);
+    int KillAndDrain() { return SignalAndWait(SIGKILL); }
+
+    /// Sends `signal`, then reads everything until the child ends. Returns the wait status.
+    int SignalAndWait(int signal) {
+        ::kill(pid_, signal);
         return Wait();
     }
 

@@ -1,0 +1,51 @@
+// The stop request set by SIGINT and SIGTERM.
+
+#include "engine/app/StopSignal.h"
+
+#include <pthread.h>
+
+#include <csignal>
+
+namespace engine {
+
+namespace {
+
+volatile std::sig_atomic_t gStopRequested = 0;
+bool gInstalled = false;
+
+void OnStopSignal(int) {
+    gStopRequested = 1;
+}
+
+}  // namespace
+
+void StopSignal::Install() {
+    if (gInstalled) {
+        return;
+    }
+    gInstalled = true;
+    struct sigaction action {};
+    action.sa_handler = &OnStopSignal;
+    // Interrupted system calls go on: the request is acted on at the next check.
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGINT, &action, nullptr);
+    ::sigaction(SIGTERM, &action, nullptr);
+    // A launcher that starts the program with the two blocked keeps one sent before this
+    // point (while the loader still runs) pending: it arrives now, handled.
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGINT);
+    sigaddset(&stops, SIGTERM);
+    ::pthread_sigmask(SIG_UNBLOCK, &stops, nullptr);
+}
+
+bool StopSignal::Requested() {
+    return gStopRequested != 0;
+}
+
+void StopSignal::Clear() {
+    gStopRequested = 0;
+}
+
+}  // namespace engine

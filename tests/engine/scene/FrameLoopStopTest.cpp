@@ -1,0 +1,53 @@
+// A stop signal in the middle of a long frame: the frame ends at the next fixed step or phase
+// and the world quits, rather than the frame running all its catch-up steps first.
+
+#include <csignal>
+
+#include <gtest/gtest.h>
+
+#include "engine/app/FrameLoop.h"
+#include "engine/app/StopSignal.h"
+#include "engine/app/Subsystem.h"
+#include "engine/scene/World.h"
+#include "engine/time/FixedClock.h"
+
+namespace engine {
+namespace {
+
+// Counts the frame's calls; SIGTERM arrives during the fixed step numbered `signalAtStep`.
+class StepCounter final : public Subsystem {
+public:
+    explicit StepCounter(int signalAtStep) : signalAtStep_(signalAtStep) {}
+    void OnFixedStep(float) override {
+        if (++steps == signalAtStep_) {
+            std::raise(SIGTERM);
+        }
+    }
+    void OnFrameEnd() override { ++frameEnds; }
+    void OnShutdown() override { ++shutdowns; }
+    int steps = 0;
+    int frameEnds = 0;
+    int shutdowns = 0;
+
+private:
+    int signalAtStep_;
+};
+
+TEST(FrameLoopStop, ASignalEndsAFrameBetweenFixedSteps) {
+    StopSignal::Install();
+    TypeRegistry types;
+    World world(types, {SHATTER_ASSETS_DIR});
+    StepCounter& counter = world.AddSystem(std::make_unique<StepCounter>(2));
+    FixedClock clock{0.5};  // far behind: the catch-up's whole 8 steps are due
+    FrameLoop loop(world, clock);
+    loop.RunFrame();
+    StopSignal::Clear();
+    EXPECT_EQ(counter.steps, 2) << "the steps after the signal still ran";
+    EXPECT_EQ(counter.frameEnds, 0);
+    EXPECT_TRUE(world.IsQuitRequested());
+    loop.Shutdown();
+    EXPECT_EQ(counter.shutdowns, 1) << "the orderly quit still runs";
+}
+
+}  // namespace
+}  // namespace engine
