@@ -33,9 +33,8 @@ void PaintBottle(engine::Image& image, const Area& area) {
     Paint(image, area, Color(0.86f, 0.76f, 0.3f, 1.0f), cap);
     Paint(image, area, Color(0.96f, 0.93f, 0.84f, 1.0f),
           [](Vec2 p) { return RoundedBox(p, Vec2(32.0f, 88.0f), Vec2(19.0f, 13.0f), 1.5f); });
-    Paint(image, area, Color(1.0f, 1.0f, 1.0f, 0.45f), [](Vec2 p) {
-        return Segment(p, Vec2(22.0f, 56.0f), Vec2(22.0f, 112.0f), 3.0f);
-    });
+    Paint(image, area, Color(1.0f, 1.0f, 1.0f, 0.45f),
+          [](Vec2 p) { return Segment(p, Vec2(22.0f, 56.0f), Vec2(22.0f, 112.0f), 3.0f); });
 }
 
 // A hand pointing up, 128 × 128: the index finger raised over a fist with its thumb tucked.

@@ -141,8 +141,11 @@ const std::vector<Moment>& Moments() {
         {"level",
          {"isTutorialFinish=1", "startShooting=1", "CurrentLevel=1"},
          [](const json&, int64_t* frames) { return PlayThenWait(90, frames); },
-         {kCrosshair, kFireButton, kTeal("pause button", 130, 130),
-          kNavy("level panel", 770, 150)}},
+         {kCrosshair,
+          kFireButton,
+          kTeal("pause button", 130, 130),
+          kNavy("level panel", 770, 150),
+          {"bottle icon of the bottles left", 1318, 154, 51, 158, 84}}},
         {"slowmo",
          kReturning,
          [](const json& play, int64_t* frames) {

@@ -26,9 +26,9 @@ TEST(SpriteAtlasTest, AddedSpritesArePaintedInTheirOwnCellsAndFoundByName) {
     const SpriteAtlas::Sprite* square = atlas.Find("testSquare");
     ASSERT_NE(square, nullptr);
     EXPECT_EQ(square->pixelSize, Vec2(40, 60));
-    const Vec2 middle = glm::mix(Vec2(square->uv.x, square->uv.y), Vec2(square->uv.z, square->uv.w),
-                                 0.5f) *
-                        1024.0f;
+    const Vec2 middle =
+        glm::mix(Vec2(square->uv.x, square->uv.y), Vec2(square->uv.z, square->uv.w), 0.5f) *
+        1024.0f;
     const uint8_t* px = image.At(static_cast<int>(middle.x), static_cast<int>(middle.y));
     EXPECT_EQ(px[0], 255);
     EXPECT_EQ(px[1], 0);
