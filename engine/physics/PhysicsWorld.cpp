@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/physics/BroadphaseFilter.h"
@@ -75,7 +76,12 @@ struct PhysicsWorld::RayCallback final : btCollisionWorld::RayResultCallback {
           length(length),
           layerMask(layerMask),
           hitTriggers(hitTriggers),
-          all(all) {}
+          all(all) {
+        // Bullet's default ray test against a convex shape (the subsimplex cast) reports hits
+        // up to a few centimetres beside a bottle's hull: a shot beside the drawn bottle broke
+        // it. The GJK cast meets the hull where it is.
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto& object = *static_cast<const btCollisionObject*>(proxy->m_clientObject);

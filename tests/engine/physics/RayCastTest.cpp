@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/physics/ConvexHullCollider.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 namespace engine::test {
@@ -137,6 +140,31 @@ TEST_F(RayCastTest, CompoundHitNamesItsBodyAndAllHitsComeNearestFirst) {
     ASSERT_EQ(hits.size(), 2u);
     EXPECT_EQ(hits[0].object->Name(), "CartB");
     EXPECT_EQ(hits[1].object->Name(), "CartA");
+}
+
+// A ray meets a small hull at its faces, not centimetres beside them (as a shot beside a
+// bottle would), along and across its corners.
+TEST_F(RayCastTest, ASmallHullIsMetAtItsFacesNotBesideThem) {
+    GameObject& hull = world.CreateObject("Hull");
+    hull.Xform().SetPosition({0, 20, 0});
+    std::vector<Vec3> points;
+    for (const float x : {-0.03f, 0.03f}) {
+        for (const float y : {-0.1f, 0.1f}) {
+            for (const float z : {-0.03f, 0.03f}) {
+                points.push_back({x, y, z});
+            }
+        }
+    }
+    hull.AddComponent<ConvexHullCollider>().SetPoints(points);
+    for (const Vec3 direction : {Vec3(0, 0, -1), glm::normalize(Vec3(1, 0, -1))}) {
+        const Vec3 side = glm::normalize(glm::cross(direction, Vec3(0, 1, 0)));
+        const float half = direction.x == 0.0f ? 0.03f : 0.03f * std::sqrt(2.0f);
+        for (const float offset : {half - 0.004f, half + 0.004f}) {
+            const Vec3 origin = Vec3(0, 20, 0) - direction * 6.0f + side * offset;
+            const auto hit = physics.RayCast(origin, direction);
+            EXPECT_EQ(hit.has_value(), offset < half) << "offset " << offset;
+        }
+    }
 }
 
 TEST_F(RayCastTest, SeesObjectsMovedByGameCodeAtOnce) {
