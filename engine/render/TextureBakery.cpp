@@ -1,37 +1,48 @@
 #include "engine/render/TextureBakery.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/render/TextureRecipes.h"
 
 namespace engine {
 
+namespace {
+
+// Rows shaded per step: an eighth of an image, about a millisecond on the desktop.
+constexpr int kRowsPerStep = TextureRecipes::kSize / 8;
+
+// One recipe part-way through being made.
+struct Bake {
+    Image image;  // made at the first step
+    int row = 0;  // the next row to shade
+};
+
+}  // namespace
+
 TextureBakery::TextureBakery() : names_(TextureRecipes::Names()), levels_(names_.size()) {
-    worker_ = std::thread([this] { Bake(); });
-}
-
-TextureBakery::~TextureBakery() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    worker_.join();
-}
-
-void TextureBakery::Bake() {
+    tickets_.reserve(names_.size());
     for (size_t i = 0; i < names_.size(); ++i) {
-        {
-            std::lock_guard lock(mutex_);
-            if (stopping_) {
-                return;
+        // Held by a shared pointer because a job must be copyable.
+        auto bake = std::make_shared<Bake>();
+        tickets_.push_back(worker_.SubmitSteps([this, i, bake] {
+            constexpr int kSize = TextureRecipes::kSize;
+            if (bake->row == 0) {
+                bake->image = Image(kSize, kSize, Color(1.0f));
             }
-        }
-        levels_[i] = MipChain(*TextureRecipes::Build(names_[i]));
-        std::lock_guard lock(mutex_);
-        made_ = i + 1;
-        madeOne_.notify_all();
+            if (bake->row < kSize) {
+                const int end = std::min(bake->row + kRowsPerStep, kSize);
+                TextureRecipes::ShadeRows(names_[i], bake->image, bake->row, end);
+                bake->row = end;
+                return false;
+            }
+            levels_[i] = MipChain(std::move(bake->image));
+            return true;
+        }));
     }
 }
+
+TextureBakery::~TextureBakery() = default;
 
 const std::vector<Image>* TextureBakery::Levels(std::string_view name) {
     const auto found = std::find(names_.begin(), names_.end(), name);
@@ -39,8 +50,7 @@ const std::vector<Image>* TextureBakery::Levels(std::string_view name) {
         return nullptr;
     }
     const auto index = static_cast<size_t>(found - names_.begin());
-    std::unique_lock lock(mutex_);
-    madeOne_.wait(lock, [&] { return made_ > index; });
+    worker_.Wait(tickets_[index]);
     return &levels_[index];
 }
 

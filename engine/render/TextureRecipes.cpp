@@ -117,23 +117,29 @@ std::vector<std::string_view> TextureRecipes::Names() {
 }
 
 std::optional<Image> TextureRecipes::Build(std::string_view name) {
-    for (const Recipe& r : kRecipes) {
-        if (r.name != name) {
-            continue;
-        }
-        Image image(kSize, kSize, Color(1.0f));
-        for (int y = 0; y < kSize; ++y) {
-            for (int x = 0; x < kSize; ++x) {
-                const float shade =
-                    std::clamp(r.shade((x + 0.5f) / kSize, (y + 0.5f) / kSize), 0.0f, 1.0f);
-                const auto level = static_cast<uint8_t>(shade * 255.0f + 0.5f);
-                uint8_t* p = image.At(x, y);
-                p[0] = p[1] = p[2] = level;
-            }
-        }
-        return image;
+    Image image(kSize, kSize, Color(1.0f));
+    if (!ShadeRows(name, image, 0, kSize)) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return image;
+}
+
+bool TextureRecipes::ShadeRows(std::string_view name, Image& image, int firstRow, int endRow) {
+    const auto recipe = std::find_if(kRecipes.begin(), kRecipes.end(),
+                                     [&](const Recipe& r) { return r.name == name; });
+    if (recipe == kRecipes.end()) {
+        return false;
+    }
+    for (int y = firstRow; y < endRow; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const float shade =
+                std::clamp(recipe->shade((x + 0.5f) / kSize, (y + 0.5f) / kSize), 0.0f, 1.0f);
+            const auto level = static_cast<uint8_t>(shade * 255.0f + 0.5f);
+            uint8_t* p = image.At(x, y);
+            p[0] = p[1] = p[2] = level;
+        }
+    }
+    return true;
 }
 
 }  // namespace engine

@@ -20,6 +20,9 @@ public:
     static std::vector<std::string_view> Names();
     /// A kSize × kSize image; nullopt for an unknown name.
     static std::optional<Image> Build(std::string_view name);
+    /// Build's work in parts: shades rows [firstRow, endRow) of a kSize × kSize image made
+    /// as Build makes it (white). False for an unknown name.
+    static bool ShadeRows(std::string_view name, Image& image, int firstRow, int endRow);
 };
 
 }  // namespace engine

@@ -122,8 +122,15 @@ TEST_P(BackgroundWorkerModes, JobsRunOnTheWorkersThreadOrOnTheMainThread) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothModes, BackgroundWorkerModes,
-                         ::testing::Values(Mode::Thread, Mode::MainThread),
+// A build without threads has the main-thread mode only.
+std::vector<Mode> Modes() {
+    if (SHATTER_THREADS) {
+        return {Mode::Thread, Mode::MainThread};
+    }
+    return {Mode::MainThread};
+}
+
+INSTANTIATE_TEST_SUITE_P(BothModes, BackgroundWorkerModes, ::testing::ValuesIn(Modes()),
                          [](const ::testing::TestParamInfo<Mode>& param) {
                              return param.param == Mode::Thread ? "Thread" : "MainThread";
                          });

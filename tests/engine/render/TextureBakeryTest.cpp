@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "engine/render/TextureBakery.h"
 #include "engine/render/TextureRecipes.h"
 
@@ -41,6 +43,23 @@ TEST(TextureBakeryTest, EveryRecipeIsMadeWhole) {
         EXPECT_EQ(levels->back().Width(), 1);
     }
     EXPECT_EQ(bakery.Levels("marble"), nullptr);
+}
+
+// Without threads the textures are made between frames, a part of an image per step, so no
+// frame is held for a whole texture.
+TEST(TextureBakeryTest, WithoutThreadsEachTextureIsMadeOverSeveralSteps) {
+    if (BackgroundWorker::DefaultMode() != BackgroundWorker::Mode::MainThread) {
+        GTEST_SKIP() << "runs in the main-thread pass (ctest main-thread/*)";
+    }
+    TextureBakery bakery;
+    int steps = 0;
+    while (BackgroundWorker::RunSlices(std::chrono::microseconds(0)) > 0) {
+        ++steps;
+    }
+    EXPECT_GE(steps, 8 * static_cast<int>(TextureRecipes::Names().size()));
+    const std::vector<Image>* levels = bakery.Levels("brick");
+    ASSERT_NE(levels, nullptr);
+    EXPECT_EQ(levels->front().Pixels(), TextureRecipes::Build("brick")->Pixels());
 }
 
 }  // namespace
