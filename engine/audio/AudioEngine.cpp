@@ -1,6 +1,7 @@
 #include "engine/audio/AudioEngine.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
@@ -20,15 +21,40 @@ AudioEngine::AudioEngine(World& world, const AudioDesc& desc) : world_(world) {
         desc.output == AudioDesc::Output::Null ? ClipLibrary::kBackgroundSeconds : 0.0f;
     clips_ =
         std::make_unique<ClipLibrary>(SoundRecipeBook::Load(path, desc.recipesFile), background);
-    if (desc.output != AudioDesc::Output::Null) {
-        std::string error;
-        backend_ = OpenAlBackend::Open(desc.maxVoices, &error);
-        if (!backend_) {
-            Log::WarningF("audio: {}; playing silently", error);
-        }
+    maxVoices_ = desc.maxVoices;
+    if (desc.output == AudioDesc::Output::Null) {
+        UseOutput(nullptr);
+        return;
     }
+    // Opening the device (and its mixer thread) takes a while on some systems: it goes on
+    // while the rest of the start runs, and the first sound or frame end takes the result.
+    opening_ = std::async(std::launch::async, [voices = desc.maxVoices] {
+        OpenedOutput opened;
+        opened.backend = OpenAlBackend::Open(voices, &opened.error);
+        return opened;
+    });
+}
+
+AudioEngine::~AudioEngine() = default;
+
+AudioBackend* AudioEngine::Output(bool wait) {
+    if (opening_.valid()) {
+        if (!wait && opening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            return nullptr;
+        }
+        OpenedOutput opened = opening_.get();
+        if (!opened.backend) {
+            Log::WarningF("audio: {}; playing silently", opened.error);
+        }
+        UseOutput(std::move(opened.backend));
+    }
+    return backend_.get();
+}
+
+void AudioEngine::UseOutput(std::unique_ptr<AudioBackend> backend) {
+    backend_ = std::move(backend);
     if (!backend_) {
-        auto silent = std::make_unique<NullAudioBackend>(desc.maxVoices);
+        auto silent = std::make_unique<NullAudioBackend>(maxVoices_);
         recorder_ = silent.get();
         backend_ = std::move(silent);
     }
@@ -36,11 +62,20 @@ AudioEngine::AudioEngine(World& world, const AudioDesc& desc) : world_(world) {
     backend_->SetMasterVolume(masterVolume_);
 }
 
-AudioEngine::~AudioEngine() = default;
+const char* AudioEngine::OutputName() {
+    return Output(true)->Name();
+}
+
+NullAudioBackend* AudioEngine::Recorder() {
+    Output(true);
+    return recorder_;
+}
 
 void AudioEngine::SetMasterVolume(float volume) {
     masterVolume_ = std::clamp(volume, 0.0f, 1.0f);
-    backend_->SetMasterVolume(masterVolume_);
+    if (AudioBackend* output = Output(false)) {
+        output->SetMasterVolume(masterVolume_);
+    }
 }
 
 bool AudioEngine::PlayClipAtPoint(std::string_view clip, Vec3 point, float volume, float pitch) {
@@ -78,6 +113,7 @@ AudioEngine::VoiceHandle AudioEngine::StartVoice(std::string_view clip, const Vo
         }
         return {};
     }
+    Output(true);
     const int slot = FreeSlot();
     Voice& v = voices_[slot];
     const uint32_t generation = v.generation + 1;
@@ -182,8 +218,12 @@ VoiceParams AudioEngine::CurrentParams(const Voice& voice) const {
     return params;
 }
 
+// No voice has started while the output is still opening (a start waits for it).
 void AudioEngine::OnFrameBegin() {
     clips_->CollectFinished();
+    if (!Output(false)) {
+        return;
+    }
     for (int i = 0; i < static_cast<int>(voices_.size()); ++i) {
         Voice& v = voices_[i];
         if (v.active && v.waitingFor) {
@@ -205,6 +245,9 @@ void AudioEngine::OnFrameBegin() {
 }
 
 void AudioEngine::OnFrameEnd() {
+    if (!Output(false)) {
+        return;
+    }
     if (const AudioListener* listener = listener_.Get()) {
         const Transform& t = listener->Xform();
         backend_->SetListener(t.Position(), t.Forward(), t.Up());

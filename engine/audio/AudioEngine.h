@@ -2,10 +2,13 @@
 // The world's sound: clips made from assets/sounds.json, a fixed pool of voices played
 // through OpenAL Soft (or the null backend, which records every play), the listener and the
 // master volume. A subsystem of the World and its service (world.Service<AudioEngine>());
-// AudioSource and AudioListener components reach it there. Main thread only.
+// AudioSource and AudioListener components reach it there. Main thread only; OpenAL's
+// device is opened on a worker while the start goes on, taken by the first sound or frame
+// end that finds it open (or needs it).
 
 #include <array>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -70,9 +73,10 @@ public:
     void ClearListener(const AudioListener& listener);
 
     ClipLibrary& Clips() { return *clips_; }
-    const char* OutputName() const { return backend_->Name(); }
+    /// These two wait for the output to be open.
+    const char* OutputName();
     /// The null output's record of plays; null while a real device plays.
-    NullAudioBackend* Recorder() { return recorder_; }
+    NullAudioBackend* Recorder();
 
     void OnFrameBegin() override;
     void OnFrameEnd() override;
@@ -93,6 +97,15 @@ private:
         uint64_t order = 0;  // start order, for choosing a voice to take over
     };
 
+    struct OpenedOutput {
+        std::unique_ptr<AudioBackend> backend;  // null when no device could be opened
+        std::string error;
+    };
+
+    /// The output once open; null while it is still opening, unless wait.
+    AudioBackend* Output(bool wait);
+    /// Plays through backend, or silently (recorded) when it is null.
+    void UseOutput(std::unique_ptr<AudioBackend> backend);
     int FreeSlot();
     /// `shape` carries the owner and the scales; params are what the voice starts with.
     VoiceHandle StartVoice(std::string_view clip, const Voice& shape, const VoiceParams& params,
@@ -104,8 +117,10 @@ private:
 
     World& world_;
     std::unique_ptr<ClipLibrary> clips_;
+    std::future<OpenedOutput> opening_;
     std::unique_ptr<AudioBackend> backend_;
     NullAudioBackend* recorder_ = nullptr;
+    int maxVoices_ = 0;
     std::vector<Voice> voices_;
     WeakRef<AudioListener> listener_;
     float masterVolume_ = 1.0f;

@@ -1,6 +1,7 @@
 // The audio engine on its null output: what was played is recorded (one-shots overlapping on
 // a source, clips at a point, the source's own looping clip, the master volume at the time),
-// voices end when their clip would, and unknown clips are reported once.
+// voices end when their clip would, and unknown clips are reported once; on a real output,
+// a sound asked for while the device is still opening plays on it.
 
 #include <gtest/gtest.h>
 
@@ -175,6 +176,27 @@ TEST(AudioEngineVoices, TheOldestOneShotGivesWayWhenAllVoicesAreBusy) {
     audio.PlayClipAtPoint("GlassBreak", {1, 0, 0});  // takes the first shard's voice, not the loop
     EXPECT_TRUE(music.IsPlaying());
     EXPECT_EQ(audio.Recorder()->Records().size(), 3u);
+}
+
+// The device opens on a worker; the runner gives OpenAL its null driver to open.
+TEST(AudioOutputTest, ASoundAskedForWhileTheDeviceOpensPlaysOnIt) {
+    TypeRegistry types;
+    RegisterAudioComponents(types);
+    World world(types, {SHATTER_ASSETS_DIR});
+    FixedClock clock;
+    FrameLoop loop(world, clock);
+    AudioEngine& audio = InstallAudio(world, {.output = AudioDesc::Output::OpenAl});
+    GameObject& gun = world.CreateObject("Gun");
+    AudioSource& source = gun.AddComponent<AudioSource>();
+    const AudioEngine::VoiceHandle shot = audio.PlayForSource(source, "Gunshot", PlayKind::OneShot);
+    EXPECT_TRUE(audio.IsPlaying(shot));
+    if (std::string(audio.OutputName()) != "OpenAL") {
+        GTEST_SKIP() << "OpenAL's null driver did not open";
+    }
+    audio.Clips().WaitUntilReady();
+    loop.RunFrame();
+    EXPECT_TRUE(audio.IsPlaying(shot)) << "started on the device once its clip was made";
+    EXPECT_EQ(audio.Recorder(), nullptr);
 }
 
 }  // namespace
