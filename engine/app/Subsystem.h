@@ -20,6 +20,9 @@ public:
     virtual void OnFrameEnd() {}
     /// After the quit hooks and the last destruction: final flushes, join threads.
     virtual void OnShutdown() {}
+    /// The application went to the background (true) or came back (false); see
+    /// World::NotifyApplicationPause. Before the components hear of it.
+    virtual void OnApplicationPause(bool /*paused*/) {}
 };
 
 }  // namespace engine

@@ -289,6 +289,13 @@ void World::RunQuitHooks() {
 }
 
 void World::NotifyApplicationPause(bool paused) {
+    if (paused == inBackground_) {
+        return;
+    }
+    inBackground_ = paused;
+    for (const auto& system : systems_) {
+        system->OnApplicationPause(paused);
+    }
     for (size_t i = 0; i < objects_.size(); ++i) {
         GameObject& object = *objects_[i];
         for (size_t k = 0; k < object.components_.size(); ++k) {

@@ -99,8 +99,13 @@ public:
     // ---- application ----
     void Quit() { quitRequested_ = true; }
     bool IsQuitRequested() const { return quitRequested_; }
-    /// Background (true) or foreground (false): OnApplicationPause on every live component.
+    /// The one place the platform reports the application going to the background (true: a
+    /// minimised window, a hidden web page, a phone's home button) or coming back (false).
+    /// On a change, OnApplicationPause on every subsystem, then on every live component;
+    /// a repeat of the current state does nothing. While in the background the frame loop
+    /// holds the clock (see FrameLoop).
     void NotifyApplicationPause(bool paused);
+    bool IsInBackground() const { return inBackground_; }
 
     // ---- services ----
     engine::Time& Time() { return time_; }
@@ -199,6 +204,7 @@ private:
     std::vector<std::unique_ptr<Component>> deadComponents_;
     bool listsDirty_ = false;
     bool quitRequested_ = false;
+    bool inBackground_ = false;
 
     std::unordered_map<std::type_index, void*> services_;
     std::vector<std::unique_ptr<Subsystem>> systems_;

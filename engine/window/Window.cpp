@@ -98,12 +98,16 @@ Window::~Window() {
 
 void Window::PumpEvents(World& world) {
     SDL_Event event;
+    if (minimised_ && SDL_WaitEventTimeout(&event, kBackgroundWaitMs)) {
+        HandleEvent(event, world);
+    }
     while (SDL_PollEvent(&event)) {
         HandleEvent(event, world);
     }
 }
 
 void Window::HandleEvent(const SDL_Event& event, World& world) {
+    const bool wasMinimised = minimised_;
     switch (event.type) {
         case SDL_QUIT:
             world.Quit();
@@ -126,12 +130,6 @@ void Window::HandleEvent(const SDL_Event& event, World& world) {
                 case SDL_WINDOWEVENT_MAXIMIZED:
                     minimised_ = false;
                     break;
-                case SDL_WINDOWEVENT_FOCUS_LOST:
-                    focused_ = false;
-                    break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    focused_ = true;
-                    break;
                 default:
                     break;
             }
@@ -144,11 +142,9 @@ void Window::HandleEvent(const SDL_Event& event, World& world) {
         default:
             break;
     }
-    // Minimised and unfocused often arrive together: the world hears of one change only.
-    const bool background = minimised_ || !focused_;
-    if (background != background_) {
-        background_ = background;
-        world.NotifyApplicationPause(background);
+    // The world hears of changes only (a restore after a maximise is none).
+    if (minimised_ != wasMinimised) {
+        world.NotifyApplicationPause(minimised_);
     }
     if (filter_ && filter_(event)) {
         return;

@@ -1,8 +1,10 @@
 #pragma once
 // The desktop window: an SDL2 window (resizable, landscape 1280 × 720 by default, high-DPI
 // aware) with its OpenGL context, and the pump of its events. Closing the window asks the
-// world to quit; F11 toggles fullscreen; minimising it or losing focus sends the world to
-// the background, restoring it brings it back. Owned by the desktop runtime; main thread.
+// world to quit; F11 toggles fullscreen; minimising it sends the world to the background
+// (World::NotifyApplicationPause), restoring it brings it back, as a phone's app leaves and
+// comes back; focus moving to another window is neither. Owned by the desktop runtime; main
+// thread.
 
 #include <functional>
 #include <memory>
@@ -39,7 +41,8 @@ public:
     Window& operator=(const Window&) = delete;
 
     /// Handles every pending platform event (see the class comment) and hands each to the
-    /// listeners. Call once per frame, before input is read.
+    /// listeners. Call once per frame, before input is read. Minimised, it first waits up to
+    /// kBackgroundWaitMs for an event, so held frames do not spin.
     void PumpEvents(World& world);
     /// Shows the frame drawn into the back buffer.
     void Present();
@@ -51,8 +54,10 @@ public:
 
     void SetFullscreen(bool fullscreen);
     bool IsFullscreen() const;
-    /// Minimised or without focus: the world has been told it is in the background.
-    bool IsInBackground() const { return background_; }
+    static constexpr int kBackgroundWaitMs = 100;
+
+    /// Minimised: the world has been told it is in the background.
+    bool IsInBackground() const { return minimised_; }
 
     /// Every platform event, after the window's own handling (input backends listen here).
     /// Returns an id for RemoveEventListener.
@@ -76,8 +81,6 @@ private:
     SDL_Window* window_;
     void* context_;
     bool minimised_ = false;
-    bool focused_ = true;
-    bool background_ = false;
     int nextListener_ = 1;
     std::vector<std::pair<int, std::function<void(const SDL_Event&)>>> listeners_;
     std::function<bool(const SDL_Event&)> filter_;

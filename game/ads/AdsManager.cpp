@@ -212,6 +212,15 @@ engine::Routine AdsManager::SceneLoad() {
     World().Scenes().LoadScene(splashIndex + 1);
 }
 
+bool AdsManager::ConsentDialogShown() const {
+    const engine::GameObject* dialog = GDPRDialoge.Get();
+    if (dialog && dialog->ActiveInHierarchy()) {
+        DebugLog("no full-screen ad over the consent dialog");
+        return true;
+    }
+    return false;
+}
+
 bool AdsManager::ConsentPending() const {
     const auto* prompt = World().Service<ConsentPrompt>();
     const engine::GameObject* dialog = GDPRDialoge.Get();
@@ -255,6 +264,9 @@ void AdsManager::ShowInterstitial_Admob() {
         return;
     }
     DebugLog("ShowInterstitial_Admob At Adsmanager");
+    if (ConsentDialogShown()) {
+        return;
+    }
     if (admob_Interstitial && admob_Interstitial->IsLoaded()) {
         admob_Interstitial->Show();
         // The next one loads while this one is still on screen.
@@ -271,7 +283,7 @@ void AdsManager::ShowOrvanAd() {
     }
     DebugLog("Show Orvan Ad At Adsmanager");
     // Nothing loaded is reported to the listener as a show failure.
-    if (auto* orvan = Orvan()) {
+    if (auto* orvan = Orvan(); orvan && !ConsentDialogShown()) {
         orvan->Show(Orvan_Android_Video_PlacementId,
                     ListenerOf<platform::orvan::ShowListener>(orvanAdEventListener));
     }
@@ -319,6 +331,9 @@ void AdsManager::ShowAdmob_RewardAd() {
         return;
     }
     DebugLog("ShowAdmob_RewardAd At Adsmanager");
+    if (ConsentDialogShown()) {
+        return;
+    }
     if (admob_RewardAd && admob_RewardAd->IsLoaded()) {
         admob_RewardAd->Show();
     } else {
@@ -331,7 +346,7 @@ void AdsManager::ShowOrvan_RewardAd() {
         return;
     }
     DebugLog("ShowOrvan_RewardAd At Adsmanager");
-    if (auto* orvan = Orvan()) {
+    if (auto* orvan = Orvan(); orvan && !ConsentDialogShown()) {
         orvan->Show(Orvan_Android_RewardVideo_PlacementId,
                     ListenerOf<platform::orvan::ShowListener>(orvanAdEventListener));
     }
@@ -352,7 +367,7 @@ void AdsManager::ShowAdIfAvailable() {
         return;
     }
     DebugLog("show appopen Admob At Adsmanager");
-    if (!Is_AppOpen_AdAvailable() || isShowingAd_Appopen) {
+    if (!Is_AppOpen_AdAvailable() || isShowingAd_Appopen || ConsentDialogShown()) {
         return;
     }
     if (AdmobEvent* events = EventsFor("ShowAdIfAvailable")) {

@@ -209,6 +209,9 @@ private:
     engine::Routine SceneLoad();
     /// The windowed splash still holds for the player's consent answer.
     bool ConsentPending() const;
+    /// The consent dialog is on screen: no full-screen ad may cover it (an unanswered
+    /// consent still gets ads, with npa=1, once the dialog is gone).
+    bool ConsentDialogShown() const;
 
     bool createdOnDemand_ = false;
     bool appOpenLoading_ = false;    // an app-open load is in flight

@@ -133,6 +133,28 @@ TEST(SplashStartup, TheWindowedSplashWaitsForTheAnswer) {
     }
 }
 
+// Coming back to the foreground shows the app-open ad, but never over the consent dialog:
+// nothing full-screen covers the question while it waits for an answer.
+TEST(SplashStartup, NoAppOpenAdComesUpOverTheConsentDialog) {
+    Launch l(ConsentPrompt{.waitForAnswer = true});
+    l.w.RunSeconds(1.0);
+    ASSERT_TRUE(l.ads->Is_AppOpen_AdAvailable()) << "loaded at start";
+    l.w.World().NotifyApplicationPause(true);
+    l.w.World().NotifyApplicationPause(false);
+    l.w.RunFrames(2);
+    EXPECT_EQ(CountCalls(l.Admob().Calls(), "ShowAppOpen"), 0) << "the dialog is up";
+    ASSERT_TRUE(l.ads->admob_Interstitial->IsLoaded());
+    l.ads->ShowInterstitial_Admob();
+    l.w.RunFrames(2);
+    EXPECT_EQ(CountCalls(l.Admob().Calls(), "ShowInterstitial"), 0) << "nor an interstitial";
+
+    l.ads->SetGDPRActivation(true);
+    l.w.World().NotifyApplicationPause(true);
+    l.w.World().NotifyApplicationPause(false);
+    l.w.RunFrames(2);
+    EXPECT_EQ(CountCalls(l.Admob().Calls(), "ShowAppOpen"), 1) << "answered, the ad comes";
+}
+
 TEST(SplashStartup, AnAnswerGivenUpFrontHidesTheDialog) {
     Launch l(ConsentPrompt{.waitForAnswer = true, .presetAnswer = true});
     EXPECT_FALSE(l.dialog->ActiveSelf());
