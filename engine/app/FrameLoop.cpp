@@ -13,15 +13,7 @@ FrameLoop::FrameLoop(World& world, Clock& clock) : world_(world), clock_(clock) 
 void FrameLoop::RunFrame() {
     using SteadyClock = std::chrono::steady_clock;
     Time& time = world_.Time();
-    const int steps = time.BeginFrame(clock_.NextFrameDelta());
     const auto& systems = world_.Systems();
-    SteadyClock::time_point last = SteadyClock::now();
-    FrameTimings& timings = world_.FrameTimings();
-    const auto endOf = [&](FrameTimings::Phase phase) {
-        const SteadyClock::time_point now = SteadyClock::now();
-        timings.millis[phase] = std::chrono::duration<double, std::milli>(now - last).count();
-        last = now;
-    };
     // A stop signal ends a long frame at the next phase or fixed step, not at the next frame:
     // the rest of the frame is left out and the world quits.
     const auto stopping = [this] {
@@ -30,6 +22,23 @@ void FrameLoop::RunFrame() {
         }
         world_.Quit();
         return true;
+    };
+    const double delta = clock_.NextFrameDelta();
+    if (world_.IsInBackground()) {
+        for (const auto& system : systems) {
+            system->OnFrameBegin();
+        }
+        BackgroundWorker::RunSlices(backgroundBudget_);
+        stopping();
+        return;
+    }
+    const int steps = time.BeginFrame(delta);
+    SteadyClock::time_point last = SteadyClock::now();
+    FrameTimings& timings = world_.FrameTimings();
+    const auto endOf = [&](FrameTimings::Phase phase) {
+        const SteadyClock::time_point now = SteadyClock::now();
+        timings.millis[phase] = std::chrono::duration<double, std::milli>(now - last).count();
+        last = now;
     };
     timings.physicsSteps = steps;
 

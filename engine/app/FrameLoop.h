@@ -22,6 +22,12 @@
 // 3 and 4: the world quits and the rest of the frame is left out, so that a frame stuck in
 // long work (thousands of touching bodies, up to 8 catch-up steps) still ends soon.
 //
+// In the background (World::IsInBackground: a minimised window, a hidden page) a frame is
+// held: the clock's delta is dropped, the subsystems' OnFrameBegin run (the window's pump sees
+// the way back) and the background steps of 10 (a save still completes), and nothing else, so
+// no game or real time passes and nothing moves. The first frame back is as long as the
+// clock's last delta, at most Time::kMaxFrameDelta.
+//
 // Shutdown (every way out): OnApplicationQuit for all live components, then every object is
 // destroyed with its hooks, then the subsystems' OnShutdown (the final settings flush). It is
 // the one orderly quit: a frontend that must end at once (a closing window, a page being

@@ -39,6 +39,9 @@ public:
     virtual void SetMasterVolume(float gain) = 0;
     /// Once per frame with the real seconds since the last call.
     virtual void Advance(float /*realSeconds*/) {}
+    /// Paused, every playing voice holds where it is (and still counts as playing); let go,
+    /// each goes on from there.
+    virtual void SetPaused(bool paused) = 0;
 };
 
 }  // namespace engine

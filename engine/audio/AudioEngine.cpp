@@ -226,7 +226,7 @@ void AudioEngine::OnFrameBegin() {
     }
     for (int i = 0; i < static_cast<int>(voices_.size()); ++i) {
         Voice& v = voices_[i];
-        if (v.active && v.waitingFor) {
+        if (v.active && v.waitingFor && !paused_) {  // paused: it starts on the way back
             v.clip = clips_->Find(*v.waitingFor);
             if (v.clip) {
                 v.waitingFor = nullptr;
@@ -264,6 +264,11 @@ void AudioEngine::OnFrameEnd() {
         }
     }
     backend_->Advance(world_.Time().UnscaledDeltaTime());
+}
+
+void AudioEngine::OnApplicationPause(bool paused) {
+    paused_ = paused;
+    backend_->SetPaused(paused);
 }
 
 void AudioEngine::OnShutdown() {

@@ -78,9 +78,13 @@ public:
     /// The null output's record of plays; null while a real device plays.
     NullAudioBackend* Recorder();
 
+    /// In the background every sound holds where it is, and goes on when the game comes back.
+    bool IsPaused() const { return paused_; }
+
     void OnFrameBegin() override;
     void OnFrameEnd() override;
     void OnShutdown() override;
+    void OnApplicationPause(bool paused) override;
 
 private:
     struct Voice {
@@ -124,6 +128,7 @@ private:
     std::vector<Voice> voices_;
     WeakRef<AudioListener> listener_;
     float masterVolume_ = 1.0f;
+    bool paused_ = false;
     uint64_t nextOrder_ = 1;
     std::vector<std::string> reportedUnknown_;
 };

@@ -44,6 +44,9 @@ void NullAudioBackend::SetListener(Vec3 position, Vec3 /*forward*/, Vec3 /*up*/)
 }
 
 void NullAudioBackend::Advance(float realSeconds) {
+    if (paused_) {
+        return;
+    }
     for (Playing& p : remaining_) {
         if (p.seconds < 0.0f || p.loop) {
             continue;

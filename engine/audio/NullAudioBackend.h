@@ -27,6 +27,8 @@ public:
     void SetListener(Vec3 position, Vec3 forward, Vec3 up) override;
     void SetMasterVolume(float gain) override { masterVolume_ = gain; }
     void Advance(float realSeconds) override;
+    void SetPaused(bool paused) override { paused_ = paused; }
+    bool IsPaused() const { return paused_; }
 
     /// Plays in the order they started (the latest kMaxRecords).
     const std::deque<PlayRecord>& Records() const { return records_; }
@@ -45,6 +47,7 @@ private:
     std::deque<PlayRecord> records_;
     float masterVolume_ = 1.0f;
     Vec3 listenerPosition_{0.0f};
+    bool paused_ = false;
 };
 
 }  // namespace engine

@@ -118,7 +118,25 @@ void OpenAlBackend::Stop(int voice) {
 bool OpenAlBackend::IsPlaying(int voice) const {
     ALint state = AL_STOPPED;
     alGetSourcei(sources_[voice], AL_SOURCE_STATE, &state);
-    return state == AL_PLAYING;
+    return state == AL_PLAYING || state == AL_PAUSED;  // only SetPaused pauses a source
+}
+
+void OpenAlBackend::SetPaused(bool paused) {
+    if (paused) {
+        for (ALuint source : sources_) {
+            ALint state = AL_STOPPED;
+            alGetSourcei(source, AL_SOURCE_STATE, &state);
+            if (state == AL_PLAYING) {
+                paused_.push_back(source);
+            }
+        }
+        if (!paused_.empty()) {
+            alSourcePausev(static_cast<ALsizei>(paused_.size()), paused_.data());
+        }
+    } else if (!paused_.empty()) {
+        alSourcePlayv(static_cast<ALsizei>(paused_.size()), paused_.data());
+        paused_.clear();
+    }
 }
 
 void OpenAlBackend::SetListener(Vec3 position, Vec3 forward, Vec3 up) {

@@ -31,6 +31,7 @@ public:
     bool IsPlaying(int voice) const override;
     void SetListener(Vec3 position, Vec3 forward, Vec3 up) override;
     void SetMasterVolume(float gain) override;
+    void SetPaused(bool paused) override;
 
 private:
     OpenAlBackend(ALCdevice_struct* device, ALCcontext_struct* context);
@@ -39,6 +40,7 @@ private:
     ALCdevice_struct* device_;
     ALCcontext_struct* context_;
     std::vector<unsigned> sources_;
+    std::vector<unsigned> paused_;  // the sources SetPaused(true) held
     std::unordered_map<const AudioClip*, unsigned> buffers_;
     std::vector<int16_t> upload_;  // conversion scratch, kept between uploads
 };

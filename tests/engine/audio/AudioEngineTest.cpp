@@ -122,6 +122,36 @@ TEST_F(AudioEngineTest, SourceClipPlaysOnEnableFollowsItsFieldsAndStopsWhenDisab
     EXPECT_FALSE(gun.IsPlaying());
 }
 
+TEST_F(AudioEngineTest, InTheBackgroundEverySoundHoldsAndGoesOnFromThereOnTheWayBack) {
+    AudioSource& gun = Source("Gun", [](AudioSource& s) {
+        s.clip = "Gunshot";  // 0.6 s
+        s.playOnEnable = true;
+    });
+    for (int i = 0; i < 12; ++i) {  // 0.2 s of it
+        loop.RunFrame();
+    }
+    world.NotifyApplicationPause(true);
+    EXPECT_TRUE(audio.IsPaused());
+    EXPECT_TRUE(audio.Recorder()->IsPaused());
+    for (int i = 0; i < 120; ++i) {
+        loop.RunFrame();
+    }
+    EXPECT_TRUE(gun.IsPlaying()) << "held, not ended";
+
+    world.NotifyApplicationPause(false);
+    EXPECT_FALSE(audio.IsPaused());
+    EXPECT_FALSE(audio.Recorder()->IsPaused());
+    for (int i = 0; i < 20; ++i) {  // 0.53 s in all
+        loop.RunFrame();
+    }
+    EXPECT_TRUE(gun.IsPlaying()) << "goes on from where it was";
+    for (int i = 0; i < 6; ++i) {
+        loop.RunFrame();
+    }
+    EXPECT_FALSE(gun.IsPlaying());
+    EXPECT_EQ(Played().size(), 1u) << "never started again";
+}
+
 TEST_F(AudioEngineTest, MusicRenderedInTheBackgroundStartsWhenReady) {
     AudioSource& music = Source("Menu", [](AudioSource& s) {
         s.clip = "MenuMusic";

@@ -223,5 +223,33 @@ TEST_F(LifecycleTest, BackgroundStepsRunAtTheEndOfTheFrameAndTheirResultsLandNex
     EXPECT_EQ(Take(), (CallLog{"result", "a.OnPhysicsStep", "a.OnFrame", "a.OnLateFrame"}));
 }
 
+// In the background the loop holds its frames: no hook runs and neither game nor real time
+// passes, however long the clock says they were; background jobs still run (a save
+// completes). The first frame back is no longer than a frame may be.
+TEST_F(LifecycleTest, ABackgroundedWorldHoldsItsFramesAndComesBackWithABoundedFrame) {
+    Add(world.CreateObject("A"), "a");
+    loop.RunFrame();
+    Take();
+    const double gameTime = world.Time().GameTime();
+    const double realTime = world.Time().RealTime();
+    world.NotifyApplicationPause(true);
+    EXPECT_TRUE(world.IsInBackground());
+    BackgroundWorker worker("test", BackgroundWorker::Mode::MainThread);
+    worker.Submit([&] { calls.push_back("job"); });
+    clock.SetFrameSeconds(30.0);
+    for (int i = 0; i < 5; ++i) {
+        loop.RunFrame();
+    }
+    EXPECT_EQ(Take(), CallLog{"job"});
+    EXPECT_EQ(world.Time().GameTime(), gameTime);
+    EXPECT_EQ(world.Time().RealTime(), realTime);
+
+    world.NotifyApplicationPause(false);
+    loop.RunFrame();
+    EXPECT_EQ(world.Time().DeltaTime(), Time::kMaxFrameDelta);
+    EXPECT_NEAR(world.Time().GameTime() - gameTime, Time::kMaxFrameDelta, 1e-6);
+    EXPECT_EQ(Of("a").front(), "OnPhysicsStep");
+}
+
 }  // namespace
 }  // namespace engine::test
