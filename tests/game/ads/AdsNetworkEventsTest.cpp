@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/LogCapture.h"
+#include "engine/input/InputSystem.h"
 #include "platform/admob/MobileAds.h"
 #include "platform/orvan/OrvanAds.h"
 #include "tests/game/ads/AdsTestWorld.h"
@@ -116,13 +117,27 @@ TEST(AdsNetworkEvents, AFailedAppOpenLoadKeepsTheEarlierAd) {
     EXPECT_TRUE(log.Contains("Failed to load the app open ad. (reason: Scripted failure)"));
 }
 
+// Closed by the back key a second into its three, the video gives no reward and the game
+// asks for no other.
 TEST(AdsNetworkEvents, ARewardedVideoClosedEarlyRequestsNothing) {
     test::AdsTestWorld w;
+    auto& input = w.World().AddSystem(std::make_unique<engine::InputSystem>(w.World()));
     AdsManager& ads = w.LoadManagerScene(R"("TestAdsEnable": true)");
     ads.Request_Admob_RewardAdVideo();
     w.RunSeconds(0.5);
+    engine::Object owner;
+    std::vector<std::string> events;
+    ads.admob_RewardAd->OnUserEarnedReward.Add(
+        owner, [&](const platform::admob::Reward&) { events.push_back("reward"); });
+    ads.admob_RewardAd->OnAdClosed.Add(owner, [&] { events.push_back("closed"); });
     ads.admob_RewardAd->Show();
+    w.RunSeconds(1.0);
+    ASSERT_TRUE(input.IsCaptured()) << "the video is up";
+    input.Play(engine::InputScript().Keyboard(0, engine::Key::Escape, true));
+    w.RunFrames(3);
+    EXPECT_EQ(events, std::vector<std::string>{"closed"}) << "closed early, before its end";
     w.RunSeconds(4.0);
+    EXPECT_EQ(events, std::vector<std::string>{"closed"}) << "and no reward after it";
     EXPECT_EQ(CountCalls(w.Networks().Admob().Calls(), "LoadRewarded",
                          "ca-app-pub-3940256099942544/5224354917"),
               1);

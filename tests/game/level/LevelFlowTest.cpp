@@ -14,6 +14,8 @@
 #include "game/level/LevelController.h"
 #include "game/level/RewardCalculation.h"
 #include "game/state/Constants.h"
+#include "platform/analytics/AnalyticsLog.h"
+#include "platform/review/ServiceStandIns.h"
 #include "tests/game/support/GameWorld.h"
 
 namespace game::test {
@@ -203,24 +205,40 @@ TEST_F(LevelFlowTest, FailureOnceAndNoCompletionWhileItStandsThenContinueLiftsIt
     EXPECT_EQ(Prefs().GetInt("gamePlayTimes"), 2);
 }
 
-// The review request's place in the order is checked against the review stand-in's record
-// once it lands; the interstitial and analytics are visible in the log today.
-TEST_F(LevelFlowTest, EveryThirdFinishedPlayShowsTheInterstitial) {
+// Every third finished play shows the interstitial; when that play is a completion the
+// store's review is asked for first, and a failure asks for none.
+TEST_F(LevelFlowTest, EveryThirdFinishedPlayShowsTheInterstitialAfterTheReviewOfACompletion) {
     engine::LogCapture log;
+    platform::ReviewService& store =
+        platform::ServiceStandIns::Install(
+            game.World(), {.analyticsLog = game.DataDir() / platform::AnalyticsLog::kFileName})
+            .Review();
+    std::vector<int> requestsAtInterstitial;
+    const int sink = engine::Log::AddSink([&](engine::LogLevel, std::string_view line) {
+        if (line.find("ShowInterstitial_Admob At Adsmanager") != std::string_view::npos) {
+            requestsAtInterstitial.push_back(store.Requests());
+        }
+    });
     Load();
     AdsManager::Instance(game.World())->debugLogEnable = true;
-    const bool completes[] = {true, false, true, false, false, true};
+    const bool completes[] = {true, false, false, true, false, true};
+    int requests = 0;
     for (size_t i = 0; i < std::size(completes); ++i) {
+        SCOPED_TRACE("play " + std::to_string(i + 1));
         log.Clear();
+        requestsAtInterstitial.clear();
         completes[i] ? controller->LevelComplete() : controller->LevelFailed();
         game.Seconds(2.1);
         const bool third = (i + 1) % 3 == 0;
-        EXPECT_EQ(log.Count("ShowInterstitial_Admob At Adsmanager"), third ? 1 : 0)
-            << "play " << i + 1;
+        requests += third && completes[i] ? 1 : 0;
+        EXPECT_EQ(store.Requests(), requests);
+        EXPECT_EQ(requestsAtInterstitial, third ? std::vector<int>{requests} : std::vector<int>{})
+            << "the interstitial comes after the review was asked for";
         Press(completes[i] ? "UI/CompleteDialog/Panel/NextButton" : "UI/FailDialog/Panel/Retry");
         AwaitReload();
         AdsManager::Instance(game.World())->debugLogEnable = true;
     }
+    engine::Log::RemoveSink(sink);
     EXPECT_EQ(Prefs().GetInt("gamePlayTimes"), 0);
 }
 
