@@ -24,9 +24,9 @@
 //
 // In the background (World::IsInBackground: a minimised window, a hidden page) a frame is
 // held: the clock's delta is dropped, the subsystems' OnFrameBegin run (the window's pump sees
-// the way back) and the background steps of 10 (a save still completes), and nothing else, so
-// no game or real time passes and nothing moves. The first frame back is as long as the
-// clock's last delta, at most Time::kMaxFrameDelta.
+// the way back), the background steps of 10 (a save still completes) and the stop signal's
+// check, and nothing else, so no game or real time passes and nothing moves. The first frame back
+// is as long as the clock's last delta, at most Time::kMaxFrameDelta.
 //
 // Shutdown (every way out): OnApplicationQuit for all live components, then every object is
 // destroyed with its hooks, then the subsystems' OnShutdown (the final settings flush). It is

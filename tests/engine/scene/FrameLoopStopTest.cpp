@@ -49,5 +49,19 @@ TEST(FrameLoopStop, ASignalEndsAFrameBetweenFixedSteps) {
     EXPECT_EQ(counter.shutdowns, 1) << "the orderly quit still runs";
 }
 
+TEST(FrameLoopStop, ASignalEndsARunWhileTheAppIsInTheBackground) {
+    StopSignal::Install();
+    TypeRegistry types;
+    World world(types, {SHATTER_ASSETS_DIR});
+    FixedClock clock;
+    FrameLoop loop(world, clock);
+    world.NotifyApplicationPause(true);
+    loop.RunFrame();
+    std::raise(SIGTERM);
+    loop.RunFrame();
+    StopSignal::Clear();
+    EXPECT_TRUE(world.IsQuitRequested()) << "a held frame still hears the stop";
+}
+
 }  // namespace
 }  // namespace engine
