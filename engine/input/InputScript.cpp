@@ -198,8 +198,7 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, const std::
 std::optional<InputScript> InputScript::Load(const std::string& path, std::string* error) {
     // A pipe (`--input <(...)`) is read too; the buffer follows the file's size, not the limit.
     std::string text;
-    if (!UntrustedJson::ReadText(path, path, kMaxFileBytes, &text, error,
-                                 WholeFile::Kinds::Any)) {
+    if (!UntrustedJson::ReadText(path, path, kMaxFileBytes, &text, error, WholeFile::Kinds::Any)) {
         return std::nullopt;
     }
     return Parse(text, path, error);

@@ -4,6 +4,7 @@
 #include "engine/store/SettingsStore.h"
 
 #include <bit>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/core/WholeFile.h"
@@ -22,7 +23,10 @@ struct FileRead {
     SettingsMap values;
 };
 
-FileRead ReadSettingsFile(const std::filesystem::path& path) {
+// The guard hears of the bytes before they are decoded, so a crash inside decoding is blamed
+// on this file.
+FileRead ReadSettingsFile(const std::filesystem::path& path, StartGuard& guard,
+                          StartGuard::Reading which) {
     FileRead read;
     // Regular files only, opened without blocking: a pipe or device in its place is one
     // warning and the fallback, never a hang.
@@ -43,6 +47,7 @@ FileRead ReadSettingsFile(const std::filesystem::path& path) {
             return read;
     }
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(file.text.data());
+    guard.StartReading(which, std::span(bytes, file.text.size()));
     SettingsCodec::Decoded decoded = SettingsCodec::Decode(std::span(bytes, file.text.size()));
     if (!decoded.error.empty()) {
         read.status = FileRead::Status::Bad;
@@ -64,32 +69,51 @@ SettingsStore::SettingsStore(std::filesystem::path file, Start start)
         std::filesystem::create_directories(file_.parent_path(), ec);
     }
     if (start == Start::Guarded) {
-        StartGuard::SetAsideAfterCrash(file_);
-    }
-    writer_.Start(Load());
-    if (start == Start::Guarded) {
         startGuard_.Arm(file_);
     }
+    writer_.Start(Load());
 }
 
 SettingsStore::~SettingsStore() {
     Flush();
 }
 
-// Returns whether the main file itself was good, i.e. may become the backup at the next write.
+// Returns whether the main file was good and loaded, i.e. may become the backup at the next
+// write. A trial of the start guard leaves out the first good file, or both.
 bool SettingsStore::Load() {
-    FileRead main = ReadSettingsFile(file_);
+    using Reading = StartGuard::Reading;
+    std::filesystem::path backupPath = file_;
+    backupPath += ".bak";
+    int skip = startGuard_.SkipGoodFiles();
+    int good = 0;
+    // A good file the trial leaves out reads as one that is not there for this start.
+    const auto leaveOut = [&](FileRead& read, const std::filesystem::path& path) {
+        if (read.status != FileRead::Status::Good) {
+            return;
+        }
+        ++good;
+        if (skip > 0) {
+            --skip;
+            startGuard_.Skipped(path);
+            read.status = FileRead::Status::Bad;
+            read.problem = "is left out of this start by the crash guard";
+        }
+    };
+    std::optional<Reading> loaded;
+    FileRead main = ReadSettingsFile(file_, startGuard_, Reading::Main);
+    leaveOut(main, file_);
     if (main.status == FileRead::Status::Good) {
         values_ = std::move(main.values);
+        loaded = Reading::Main;
     } else {
-        std::filesystem::path backupPath = file_;
-        backupPath += ".bak";
-        FileRead backup = ReadSettingsFile(backupPath);
+        FileRead backup = ReadSettingsFile(backupPath, startGuard_, Reading::Backup);
+        leaveOut(backup, backupPath);
         const std::string problem =
             main.status == FileRead::Status::Missing ? "is missing" : main.problem;
         switch (backup.status) {
             case FileRead::Status::Good:
                 values_ = std::move(backup.values);
+                loaded = Reading::Backup;
                 Log::WarningF("settings: {} {}; loaded the backup {}", file_.string(), problem,
                               backupPath.string());
                 break;
@@ -106,10 +130,11 @@ bool SettingsStore::Load() {
                 break;
         }
     }
+    startGuard_.Loaded(good, loaded);
     for (const auto& [key, value] : values_) {
         entryBytes_ += SettingsCodec::EntryBytes(key, value);
     }
-    return main.status == FileRead::Status::Good;
+    return loaded == Reading::Main;
 }
 
 int SettingsStore::GetInt(std::string_view key) const {
@@ -255,6 +280,7 @@ void SettingsStore::EndFrame() {
 }
 
 void SettingsStore::Flush() {
+    startGuard_.Disarm();  // an orderly end of the start, before anything is written
     if (dirty_) {
         HandOff();
     }

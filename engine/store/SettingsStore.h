@@ -34,9 +34,9 @@ public:
 
     /// Loads `file` at once; a damaged file falls back to `<file>.bak`, then to an empty store
     /// (one warning is logged). A missing file is a first run: empty, silent. Creates the
-    /// parent folder when missing and starts the writer thread. Guarded: first sets aside a
-    /// file the last guarded start crashed with, and guards this start until the first
-    /// EndFrame.
+    /// parent folder when missing and starts the writer thread. Guarded: guards this start,
+    /// loading included, until the first EndFrame or Flush (see StartGuard for what follows
+    /// a crashed start).
     explicit SettingsStore(std::filesystem::path file, Start start = Start::Unguarded);
     /// Flush(), then stops the writer thread.
     ~SettingsStore();
@@ -72,7 +72,8 @@ public:
     /// disk). Never waits on the disk. The first one ends a guarded start.
     void EndFrame();
     /// Hands off any change and blocks until it is durable or its write failed (used at quit).
-    /// Retries once when the newest state failed to be written earlier.
+    /// Retries once when the newest state failed to be written earlier. Ends a guarded start
+    /// (an orderly quit before the first frame is no crash).
     void Flush();
 
     /// Durable writes completed by the writer thread. Any thread.

@@ -4,8 +4,13 @@
 // started with the two signals blocked, as a launcher may, so that one sent while the system
 // still loads its libraries waits for its handlers.
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -27,10 +32,11 @@ using shatter::test::RunBinary;
 class Game {
 public:
     explicit Game(const std::filesystem::path& data)
-        : child_({std::string(SHATTER_BIN_DIR) + "/shatter", "--headless", "--data-dir",
-                  data.string()},
-                 STDERR_FILENO, [this](std::string& unread) { log_ += std::exchange(unread, {}); },
-                 {}, /*blockStops=*/true) {}
+        : child_(
+              {std::string(SHATTER_BIN_DIR) + "/shatter", "--headless", "--data-dir",
+               data.string()},
+              STDERR_FILENO, [this](std::string& unread) { log_ += std::exchange(unread, {}); }, {},
+              /*blockStops=*/true) {}
     PipedChild& Child() { return child_; }
     const std::string& Log() const { return log_; }
 
@@ -43,25 +49,33 @@ int StoredLevel(const std::filesystem::path& data) {
     const auto run = RunBinary("shatter", "--dump-settings --data-dir " + data.string());
     const auto json = nlohmann::json::parse(run.output, nullptr, false);
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    return json.is_object() && json.contains("CurrentLevel") ? json["CurrentLevel"]["value"].get<int>()
-                                                             : -1;
+    return json.is_object() && json.contains("CurrentLevel")
+               ? json["CurrentLevel"]["value"].get<int>()
+               : -1;
 }
 
 // A player's progress at `level`, past the first run's defaults.
 void SeedProgress(const std::filesystem::path& data, int level) {
     for (const std::string& key :
          {std::string("preferancesSet=1"), "CurrentLevel=" + std::to_string(level)}) {
-        ASSERT_EQ(RunBinary("shatter", "--set " + key + " --data-dir " + data.string()).exitCode, 0);
+        ASSERT_EQ(RunBinary("shatter", "--set " + key + " --data-dir " + data.string()).exitCode,
+                  0);
     }
 }
 
-// Waits until the running game's first frame has ended (its start marker is gone).
-void WaitForFirstFrame(Game& game, const std::filesystem::path& data) {
+// Waits until the running game holds the data folder's lock.
+void WaitForLock(Game& game, const std::filesystem::path& data) {
+    const auto held = [&] {
+        const int fd = ::open((data / "shatter.lock").c_str(), O_RDONLY | O_CLOEXEC);
+        const bool busy = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return busy;
+    };
     const auto until = PipedChild::Clock::now() + std::chrono::seconds(60);
-    ASSERT_TRUE(game.Child().ReadUntil(until, [&] {
-        return std::filesystem::exists(data / "settings.dat") &&
-               !std::filesystem::exists(data / "settings.dat.starting");
-    })) << game.Log();
+    ASSERT_TRUE(game.Child().ReadUntil(until, held)) << game.Log();
+    ASSERT_TRUE(held()) << "the game did not take the lock within a minute";
 }
 
 TEST(DataFolder, ASecondCopyExitsWithOneLineAndWritesNothing) {
@@ -69,15 +83,16 @@ TEST(DataFolder, ASecondCopyExitsWithOneLineAndWritesNothing) {
     const auto data = dir.Path() / "data";
     SeedProgress(data, 3);
     Game first(data);
-    WaitForFirstFrame(first, data);
+    WaitForLock(first, data);
 
-    for (const std::string args : {"--headless --frames 30 --set CurrentLevel=0", "--headless --frames 30"}) {
+    for (const std::string args :
+         {"--headless --frames 30 --set CurrentLevel=0", "--headless --frames 30"}) {
         SCOPED_TRACE(args);
         const auto second = RunBinary("shatter", args + " --data-dir " + data.string());
         EXPECT_EQ(second.exitCode, 1);
-        EXPECT_EQ(second.output,
-                  "[error] another copy of the game uses the data folder " + data.string() +
-                      "; quit it first (or pass another --data-dir)\n");
+        EXPECT_EQ(second.output, "[error] another copy of the game uses the data folder " +
+                                     data.string() +
+                                     "; quit it first (or pass another --data-dir)\n");
     }
     EXPECT_EQ(StoredLevel(data), 3) << "reading works while the game runs";
 
