@@ -1,8 +1,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -69,24 +69,34 @@ bool EnterBench40(benchmark::State& state, game::test::GameWorld& game) {
     return true;
 }
 
-/// Runs one frame; its milliseconds, with the heap allocations it made added to `allocations`.
+/// This thread's CPU time, milliseconds: a frame's cost on its core, whatever else the shared
+/// machine runs meanwhile (wall time at load 40 is mostly waiting for a core).
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+/// Runs one frame; its CPU milliseconds, with the heap allocations it made added to
+/// `allocations`.
 double TimedFrame(game::test::GameWorld& game, uint64_t& allocations) {
     const uint64_t before = bench::AllocationCount();
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadCpuMs();
     {
         const bench::AllocationTrace trace;
         game.Frames(1);
     }
-    const auto end = std::chrono::steady_clock::now();
+    const double end = ThreadCpuMs();
     allocations += bench::AllocationCount() - before;
-    return std::chrono::duration<double, std::milli>(end - start).count();
+    return end - start;
 }
 
 // The Bench40 level (shipped furniture, every kind of bottle template with its shipped
 // collider) played by shatter-bot's aim policy through the input a player's swipes and fire
 // button fill: aiming, shots, breaks with their shards and coins, blasts, reloads, frames with
 // an empty magazine, and the level's dialog at the end. All game logic, physics, UI, animation
-// and particles of each frame, headless; the policy's own work between frames is not timed.
+// and particles of each frame, headless, in this thread's CPU time; the policy's own work
+// between frames is not timed.
 // A logged error line fails the run. p50/p99 over every frame of the play; allocations per
 // frame over the frames at least a second after any shot ("quiet": aiming, waiting, reloads,
 // the dialog) and per shot over the whole play.
