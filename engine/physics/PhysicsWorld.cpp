@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkConvexCast.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/physics/BroadphaseFilter.h"
@@ -76,12 +76,7 @@ struct PhysicsWorld::RayCallback final : btCollisionWorld::RayResultCallback {
           length(length),
           layerMask(layerMask),
           hitTriggers(hitTriggers),
-          all(all) {
-        // Bullet's default ray test against a convex shape (the subsimplex cast) reports hits
-        // up to a few centimetres beside a bottle's hull: a shot beside the drawn bottle broke
-        // it. The GJK cast meets the hull where it is.
-        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-    }
+          all(all) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto& object = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -106,15 +101,19 @@ struct PhysicsWorld::RayCallback final : btCollisionWorld::RayResultCallback {
         if (!collider || !physics.AcceptsForQuery(*collider, layerMask, hitTriggers)) {
             return m_closestHitFraction;
         }
-        const btVector3 normal = normalInWorldSpace
-                                     ? result.m_hitNormalLocal
-                                     : result.m_collisionObject->getWorldTransform().getBasis() *
-                                           result.m_hitNormalLocal;
+        btVector3 normal = normalInWorldSpace
+                               ? result.m_hitNormalLocal
+                               : result.m_collisionObject->getWorldTransform().getBasis() *
+                                     result.m_hitNormalLocal;
+        btScalar fraction = result.m_hitFraction;
+        if (!Exact(*result.m_collisionObject, child, &fraction, &normal)) {
+            return m_closestHitFraction;
+        }
         RayHit hit;
         hit.collider = collider;
         hit.body = collider->body_;
         hit.object = &collider->Owner();
-        hit.distance = result.m_hitFraction * length;
+        hit.distance = fraction * length;
         hit.point = origin + unit * hit.distance;
         hit.normal = glm::normalize(ToVec3(normal));
         if (all) {
@@ -123,8 +122,41 @@ struct PhysicsWorld::RayCallback final : btCollisionWorld::RayResultCallback {
         }
         nearest = hit;
         m_collisionObject = result.m_collisionObject;
-        m_closestHitFraction = result.m_hitFraction;
+        m_closestHitFraction = fraction;
         return m_closestHitFraction;
+    }
+
+    /// Bullet's ray test against a convex shape (the subsimplex cast) is cheap but reports
+    /// hits up to a few centimetres beside a small hull: a shot beside a drawn bottle broke it.
+    /// Each convex hit it reports is measured again with the GJK cast, which meets the shape at
+    /// its faces (costlier, so only for those). False when the ray misses it after all.
+    bool Exact(const btCollisionObject& object, int child, btScalar* fraction,
+               btVector3* normal) const {
+        const btCollisionShape* shape = object.getCollisionShape();
+        btTransform transform = object.getWorldTransform();
+        if (shape->isCompound() && child >= 0) {
+            const auto* compound = static_cast<const btCompoundShape*>(shape);
+            transform = transform * compound->getChildTransform(child);
+            shape = compound->getChildShape(child);
+        }
+        if (!shape->isConvex()) {
+            return true;
+        }
+        btSphereShape point(0.0f);
+        point.setMargin(0.0f);
+        btVoronoiSimplexSolver simplex;
+        btGjkConvexCast cast(&point, static_cast<const btConvexShape*>(shape), &simplex);
+        btConvexCast::CastResult result;
+        result.m_fraction = 1.0f;
+        const btTransform from(btMatrix3x3::getIdentity(), ToBt(origin));
+        const btTransform to(btMatrix3x3::getIdentity(), ToBt(origin + unit * length));
+        if (!cast.calcTimeOfImpact(from, to, transform, transform, result) ||
+            result.m_normal.length2() <= btScalar(0.0001)) {
+            return false;
+        }
+        *fraction = result.m_fraction;
+        *normal = result.m_normal.normalized();
+        return true;
     }
 
     const PhysicsWorld& physics;
