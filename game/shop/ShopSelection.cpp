@@ -42,6 +42,14 @@ void ShopSelection::Reflect(engine::TypeBuilder<ShopSelection>& t) {
     t.Field("PowerBar", &ShopSelection::PowerBar);
     t.Field("StabilityBar", &ShopSelection::StabilityBar);
     t.Field("notEnoghCash", &ShopSelection::notEnoghCash);
+    t.Field("weaponNameText", &ShopSelection::weaponNameText);
+    t.Field("balanceText", &ShopSelection::balanceText);
+    t.Field("selectLabel", &ShopSelection::selectLabel);
+    t.Field("selectImage", &ShopSelection::selectImage);
+    t.Field("selectColor", &ShopSelection::selectColor);
+    t.Field("equippedColor", &ShopSelection::equippedColor);
+    t.Field("selectedNotice", &ShopSelection::selectedNotice);
+    t.Field("noticeSeconds", &ShopSelection::noticeSeconds);
     t.Operation("OpenShop", &ShopSelection::OpenShop);
     t.Operation("CloseShop", &ShopSelection::CloseShop);
     t.Operation("NextWeapon", &ShopSelection::NextWeapon);
@@ -49,6 +57,7 @@ void ShopSelection::Reflect(engine::TypeBuilder<ShopSelection>& t) {
     t.Operation("BuyPlayer", &ShopSelection::BuyPlayer);
     t.Operation("SelectWeapon", &ShopSelection::SelectWeapon);
     t.Operation("disAbleNotEnoughCash", &ShopSelection::disAbleNotEnoughCash);
+    t.Operation("hideSelectedNotice", &ShopSelection::hideSelectedNotice);
 }
 
 std::string ShopSelection::OwnershipKey(int index) {
@@ -75,6 +84,7 @@ void ShopSelection::OnStart() {
 }
 
 void ShopSelection::OnFrame() {
+    ShowLabels();
     const WeaponSpecs* specs = DisplayedSpecs();
     if (!specs) {
         return;
@@ -92,6 +102,33 @@ void ShopSelection::OnFrame() {
         shownPrice_ = specs->gunPrice;
     }
     gunPrice = specs->gunPrice;
+}
+
+void ShopSelection::ShowLabels() {
+    const int balance = Prefs(*this).GetInt(Constants::totalCoins);
+    if (balance != shownBalance_) {
+        if (engine::Label* label = balanceText.Get()) {
+            label->SetText(std::to_string(balance));
+        }
+        shownBalance_ = balance;
+    }
+    if (weaponIndex_ != shownNameIndex_) {
+        const WeaponSpecs* specs = DisplayedSpecs();
+        if (engine::Label* label = weaponNameText.Get()) {
+            label->SetText(specs ? specs->displayName : std::string());
+        }
+        shownNameIndex_ = weaponIndex_;
+    }
+    const int equipped = Prefs(*this).GetInt(Constants::selectedWeapon) == weaponIndex_ ? 1 : 0;
+    if (equipped != shownEquipped_) {
+        if (engine::Label* label = selectLabel.Get()) {
+            label->SetText(equipped == 1 ? "EQUIPPED" : "SELECT");
+        }
+        if (engine::UiImage* image = selectImage.Get()) {
+            image->SetColor(equipped == 1 ? equippedColor : selectColor);
+        }
+        shownEquipped_ = equipped;
+    }
 }
 
 // ---------------------------------------------------------------- browsing
@@ -176,6 +213,10 @@ void ShopSelection::disAbleNotEnoughCash() {
     Show(notEnoghCash, false);
 }
 
+void ShopSelection::hideSelectedNotice() {
+    Show(selectedNotice, false);
+}
+
 void ShopSelection::SelectWeapon() {
     if (!IsOwned(weaponIndex_) ||
         weaponIndex_ >= static_cast<int>(ActivePlayerWeaponsList.size())) {
@@ -191,15 +232,19 @@ void ShopSelection::SelectWeapon() {
     if (oldRig) {
         oldRig->SetActive(false);
     }
-    engine::Log::Info(std::to_string(previous));
     if (oldRig && newRig) {
         newRig->Xform().SetPosition(oldRig->Xform().Position());
         newRig->Xform().SetRotation(oldRig->Xform().Rotation());
     }
+    engine::Log::Info(std::to_string(previous));
     Prefs(*this).SetInt(Constants::selectedWeapon, weaponIndex_);
     if (newRig) {
         newRig->SetActive(true);
     }
+    ShowLabels();
+    Show(selectedNotice, true);
+    CancelInvoke("hideSelectedNotice");
+    Invoke("hideSelectedNotice", noticeSeconds);
     PlaySoundNViberation();
 }
 

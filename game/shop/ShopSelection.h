@@ -2,7 +2,9 @@
 // The weapon shop: browses the weapons one at a time with their power, stability and price,
 // buys the displayed one with coins (the price and the ownership key "player" + index stored
 // in the same frame, so the store never holds one without the other), and selects an owned
-// weapon as the one to play, whose player rig it activates at scene start. Lives in the game
+// weapon as the one to play, whose player rig it activates at scene start. Shows the displayed
+// weapon's name, the coin balance, and whether the weapon is the equipped one; a selection is
+// confirmed by a short notice. Lives in the game
 // scene next to the main menu; its operations are bound to the shop's buttons.
 
 #include <string>
@@ -40,6 +42,19 @@ public:
     engine::WeakRef<engine::UiImage> PowerBar;
     engine::WeakRef<engine::UiImage> StabilityBar;
     engine::WeakRef<engine::GameObject> notEnoghCash;
+    /// The displayed weapon's name.
+    engine::WeakRef<engine::Label> weaponNameText;
+    /// The coin balance, formatted when it changes.
+    engine::WeakRef<engine::Label> balanceText;
+    /// The select button's face: "SELECT" for an owned weapon, "EQUIPPED" (and `equippedColor`)
+    /// for the one that plays.
+    engine::WeakRef<engine::Label> selectLabel;
+    engine::WeakRef<engine::UiImage> selectImage;
+    engine::Color selectColor{0.22f, 0.84f, 0.77f, 1.0f};
+    engine::Color equippedColor{1.0f, 0.69f, 0.125f, 1.0f};
+    /// Shown for `noticeSeconds` after a selection.
+    engine::WeakRef<engine::GameObject> selectedNotice;
+    float noticeSeconds = 1.5f;
 
     void OnStart() override;
     void OnFrame() override;
@@ -61,6 +76,9 @@ public:
 
 private:
     void disAbleNotEnoughCash();
+    void hideSelectedNotice();
+    /// The name, the select button's face and the balance, each set when it changes.
+    void ShowLabels();
     void buyButtonOnOff();
     void PlaySoundNViberation();
 
@@ -79,6 +97,9 @@ private:
     int weaponIndex_ = 0;
     std::string playerSelectionPref_ = "player";
     int shownPrice_ = -1;  // the price the label shows, so the label is formatted on change only
+    int shownBalance_ = -1;
+    int shownNameIndex_ = -1;
+    int shownEquipped_ = -1;  // 1 while the face reads "EQUIPPED", 0 for "SELECT"
 };
 
 }  // namespace game

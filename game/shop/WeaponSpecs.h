@@ -1,6 +1,9 @@
 #pragma once
-// The figures of one weapon, on its display model in the shop: the fills of the power and
-// stability bars and the price in coins. Read by ShopSelection; all values come from scene data.
+// The figures of one weapon, on its display model in the shop: its name, the fills of the
+// power and stability bars and the price in coins. Read by ShopSelection; all values come from
+// scene data.
+
+#include <string>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/TypeBuilder.h"
@@ -12,6 +15,8 @@ public:
     static constexpr const char* kTypeName = "WeaponSpecs";
     static void Reflect(engine::TypeBuilder<WeaponSpecs>& t);
 
+    /// The name the shop shows above the model ("PISTOL").
+    std::string displayName;
     /// Fill of the power bar, 0..1.
     float power = 0.0f;
     /// Fill of the stability bar, 0..1.

@@ -174,7 +174,7 @@ const std::vector<Moment>& Moments() {
              return Press(1, 230, 120);
          },
          {kTeal("previous button", 180, 400), kNavy("stats panel", 1380, 735),
-          kTeal("select button", 760, 950)}},
+          kOrange("equipped button", 760, 950), kOrange("balance coin", 125, 135)}},
         {"ad-interstitial",
          kReturning,
          [](const json&, int64_t* frames) {

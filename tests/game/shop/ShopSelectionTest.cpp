@@ -243,6 +243,34 @@ TEST_F(ShopTest, HandEditedKeysAndANegativePriceFallBackSafely) {
     EXPECT_EQ(game.Prefs().GetInt("player1"), 1);
 }
 
+TEST_F(ShopTest, ShowsNameBalanceAndTheEquippedWeaponAndConfirmsASelection) {
+    Load();
+    game.Prefs().SetInt("totalCoins", 700);
+    Open();
+    auto text = [&](const std::string& path) {
+        return game.World().Find("UI/ShopPanel/" + path)->GetComponent<engine::Label>()->Text();
+    };
+    EXPECT_EQ(text("WeaponName"), "PISTOL");
+    EXPECT_EQ(text("Balance/Count"), "700");
+    EXPECT_EQ(text("SelectButton/Label"), "EQUIPPED") << "the weapon that plays";
+    Press("NextButton");
+    EXPECT_EQ(text("WeaponName"), "SMG");
+    Press("BuyButton");
+    EXPECT_EQ(text("Balance/Count"), "200") << "the balance follows the purchase";
+    EXPECT_EQ(text("SelectButton/Label"), "SELECT") << "owned, not yet played";
+    EXPECT_FALSE(Shown("UI/ShopPanel/SelectedNotice"));
+    Press("SelectButton");
+    EXPECT_EQ(text("SelectButton/Label"), "EQUIPPED");
+    EXPECT_TRUE(Shown("UI/ShopPanel/SelectedNotice")) << "a selection is confirmed";
+    game.Seconds(1.4);
+    EXPECT_TRUE(Shown("UI/ShopPanel/SelectedNotice"));
+    game.Seconds(0.2);
+    EXPECT_FALSE(Shown("UI/ShopPanel/SelectedNotice")) << "and the notice goes";
+    Press("PrevButton");
+    EXPECT_EQ(text("WeaponName"), "PISTOL");
+    EXPECT_EQ(text("SelectButton/Label"), "SELECT") << "no longer the one that plays";
+}
+
 TEST_F(ShopTest, EveryButtonClicksOnce) {
     Load();
     game.Prefs().SetInt("totalCoins", 600);
