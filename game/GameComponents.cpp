@@ -40,6 +40,7 @@
 #include "game/world/RemoveGameObject.h"
 #include "game/world/RewardAnim.h"
 #include "game/world/SetBounds.h"
+#include "game/world/HitEffects.h"
 #include "game/world/ShatterBurst.h"
 
 namespace game {
@@ -74,6 +75,7 @@ void RegisterGameComponents(engine::TypeRegistry& types) {
     types.Register<AutomaticGunScriptQTV>();
     types.Register<AddRewardCollision>();
     types.Register<ShatterBurst>();
+    types.Register<HitEffects>();
     types.Register<BulletFlight>();
     types.Register<BulletMover>();
     types.Register<RotatBullet>();

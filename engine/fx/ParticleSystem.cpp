@@ -113,6 +113,7 @@ void ParticleSystem::OnCreate() {
     ages_.resize(n);
     lifetimes_.resize(n);
     birthSizes_.resize(n);
+    tints_.resize(n);
     instances_.resize(n);
     // One draw from the world's generator: the play replays exactly, and the number of
     // particles never shifts the game's own random sequence.
@@ -152,13 +153,13 @@ void ParticleSystem::Stop() {
     emitting_ = false;
 }
 
-void ParticleSystem::Emit(int count) {
+void ParticleSystem::EmitTinted(int count, Color tint) {
     played_ = true;
-    Spawn(count);
+    Spawn(count, tint);
     WriteInstances();
 }
 
-void ParticleSystem::Spawn(int count) {
+void ParticleSystem::Spawn(int count, Color tint) {
     const int room = static_cast<int>(positions_.size() - count_);
     count = std::clamp(count, 0, room);
     if (count == 0) {
@@ -186,6 +187,7 @@ void ParticleSystem::Spawn(int count) {
         ages_[i] = 0.0f;
         lifetimes_[i] = random_.Range(lifetime.x, lifetime.y);
         birthSizes_[i] = random_.Range(size.x, size.y);
+        tints_[i] = tint;
     }
 }
 
@@ -220,6 +222,7 @@ void ParticleSystem::Simulate(float deltaSeconds) {
             ages_[i] = ages_[count_];
             lifetimes_[i] = lifetimes_[count_];
             birthSizes_[i] = birthSizes_[count_];
+            tints_[i] = tints_[count_];
             continue;
         }
         velocities_[i] = (velocities_[i] + pull * deltaSeconds) * keep;
@@ -239,7 +242,7 @@ void ParticleSystem::WriteInstances() {
         ParticleInstance& out = instances_[i];
         out.position = worldSpace ? positions_[i] : Vec3(toWorld * Vec4(positions_[i], 1.0f));
         out.size = birthSizes_[i] * (1.0f + (sizeAtEnd - 1.0f) * life);
-        out.color = color + (colorAtEnd - color) * life;
+        out.color = (color + (colorAtEnd - color) * life) * tints_[i];
     }
 }
 

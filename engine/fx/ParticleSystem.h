@@ -50,7 +50,10 @@ public:
     /// Removes every live particle.
     void Clear() { count_ = 0; }
     /// Emits `count` particles now, whether playing or not.
-    void Emit(int count);
+    void Emit(int count) { EmitTinted(count, Color(1.0f)); }
+    /// Emit with the particles' colours multiplied by `tint` all their lives (one system
+    /// serves bursts of many colours).
+    void EmitTinted(int count, Color tint);
     int AliveCount() const { return static_cast<int>(count_); }
 
     /// One step of deltaSeconds of game time (the FxSystem calls it).
@@ -64,7 +67,7 @@ public:
 
 private:
     void CheckFields();
-    void Spawn(int count);
+    void Spawn(int count, Color tint = Color(1.0f));
     void WriteInstances();
 
     std::vector<Vec3> positions_;  // world space, or object space when !worldSpace
@@ -72,6 +75,7 @@ private:
     std::vector<float> ages_;
     std::vector<float> lifetimes_;
     std::vector<float> birthSizes_;
+    std::vector<Color> tints_;
     std::vector<ParticleInstance> instances_;
     size_t count_ = 0;
     Random random_;

@@ -12,6 +12,7 @@
 #include "game/state/Haptics.h"
 #include "game/state/Prefs.h"
 #include "game/state/SoundManager.h"
+#include "game/world/HitEffects.h"
 #include "game/world/NonNegativeField.h"
 
 namespace game {
@@ -196,12 +197,17 @@ void BottleExplosion::DisableOwnColliders() {
 }
 
 void BottleExplosion::BreakIntoEffect(engine::Vec3 point) {
-    World().Instantiate(bottleExplosion, point + engine::Vec3(0.0f, kEffectLift, 0.0f),
-                        engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+    DisableOwnColliders();
+    // The game scene's pooled effects where it has them; the effect template elsewhere.
+    if (HitEffects* effects = HitEffects::instance.Get()) {
+        effects->Break(point, renderer_.Get());
+    } else {
+        World().Instantiate(bottleExplosion, point + engine::Vec3(0.0f, kEffectLift, 0.0f),
+                            engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+    }
     if (engine::MeshRenderer* renderer = renderer_.Get()) {
         renderer->SetEnabled(false);
     }
-    DisableOwnColliders();
     World().Destroy(Owner(), kEffectModeRemoval);
 }
 

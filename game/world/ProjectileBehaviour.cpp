@@ -1,15 +1,20 @@
 #include "game/world/ProjectileBehaviour.h"
 
 #include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/World.h"
 #include "game/state/Constants.h"
 #include "game/state/Prefs.h"
+#include "game/world/HitEffects.h"
 
 namespace game {
 namespace {
 
 /// The push a projectile gives what it hits, m/s² along its flight for one step.
 constexpr float kHitAcceleration = 1000.0f;
+/// How far back along its flight a projectile looks for the surface it met, metres.
+constexpr float kImpactProbe = 0.3f;
 
 }  // namespace
 
@@ -85,6 +90,23 @@ void ProjectileBehaviour::RemoveProjectile() {
 }
 
 void ProjectileBehaviour::LeaveImpact(engine::GameObject& target) {
+    // The game scene's pooled impact where it has one: the surface's point and facing from a
+    // short ray along the flight.
+    if (HitEffects* effects = HitEffects::instance.Get()) {
+        const engine::Vec3 forward = Xform().Forward();
+        const engine::Vec3 back = Xform().Position() - forward * kImpactProbe;
+        std::optional<engine::RayHit> hit;
+        if (auto* physics = World().Service<engine::PhysicsWorld>()) {
+            hit = physics->RayCast(back, forward, 2.0f * kImpactProbe);
+        }
+        const auto* surface = target.GetComponentInChildren<engine::MeshRenderer>();
+        if (hit && hit->object == &target) {
+            effects->Impact(hit->point, hit->normal, surface);
+        } else {
+            effects->Impact(Xform().Position(), -forward, surface);
+        }
+        return;
+    }
     if (hitWallParticles.IsSet()) {
         World().Instantiate(hitWallParticles, Xform().Position(), Xform().Rotation(),
                             &target.Xform());
