@@ -1,6 +1,7 @@
 #pragma once
 // Everything the command line decides about one run of the game.
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -16,6 +17,8 @@ struct AppOptions {
     std::filesystem::path assetsDir;  ///< scenes, templates and the other content
     uint64_t seed = 1;                ///< the one random generator's seed
     std::string screenshot;           ///< PNG of the last frame; empty: none (window only)
+    /// The window's width and height in points.
+    std::array<int, 2> windowSize{1280, 720};
     bool reportStartup = false;       ///< log the time from process start to the first frame
     bool inspector = false;           ///< the F1 inspector open from the first frame (window only)
     /// Where analytics events go: a file, or "-" for standard output; empty: analytics.jsonl

@@ -157,6 +157,8 @@ int RunGame(const AppOptions& given, FrameDriver* driver) {
         desc.assetsDir = options.assetsDir;
         desc.screenshotPath = options.screenshot;
         desc.screenshotFrame = frames;
+        desc.window.width = options.windowSize[0];
+        desc.window.height = options.windowSize[1];
         desc.reportStartup = options.reportStartup;
         std::string error;
         desktop = engine::DesktopRuntime::Open(desc, &error);

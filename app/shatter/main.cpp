@@ -35,6 +35,10 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", options.screenshot,
                    "write the last frame (see --frames; default 1) to this PNG file, then quit")
         ->excludes(headless);
+    app.add_option("--window-size", options.windowSize,
+                   "the window's width and height in points, e.g. 2400 1080 (default 1280 720)")
+        ->check(CLI::Range(64, 16384))
+        ->excludes(headless);
     app.add_flag("--report-startup", options.reportStartup,
                  "log the time from process start to the first frame shown, and to the "
                  "first frame of each scene after it")

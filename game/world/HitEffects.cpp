@@ -8,6 +8,7 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Mesh.h"
 #include "engine/scene/World.h"
 
 namespace game {
@@ -98,8 +99,19 @@ void HitEffects::OnStart() {
     instance.Reset(this);
 }
 
-float HitEffects::SmallestShardWidth() const {
+float HitEffects::NarrowestShardShare() const {
     return shardSize.x * kShardNarrowest;
+}
+
+float HitEffects::BottleHeight(const engine::MeshRenderer* glass) {
+    constexpr float kUnknown = 0.25f;
+    const engine::Mesh* mesh = glass ? glass->ResolvedMesh() : nullptr;
+    if (!mesh) {
+        return kUnknown;
+    }
+    const float scale = glm::length(engine::Vec3(glass->Xform().LocalToWorld()[1]));
+    const float height = (mesh->BoundsMax().y - mesh->BoundsMin().y) * scale;
+    return height > 0.0f ? height : kUnknown;
 }
 
 void HitEffects::Burst(engine::ParticleSystem* system, engine::Vec3 at, engine::Vec3 facing,
@@ -117,6 +129,7 @@ void HitEffects::Burst(engine::ParticleSystem* system, engine::Vec3 at, engine::
 void HitEffects::Break(engine::Vec3 point, const engine::MeshRenderer* glass) {
     const std::string* look = glass && !glass->material.empty() ? &glass->material : nullptr;
     const float ground = GroundBelow(point + engine::Vec3(0.0f, 0.05f, 0.0f), kGroundReach);
+    const float height = BottleHeight(glass);
     for (int k = 0; k < shardsPerBreak; ++k) {
         Shard& shard = shards_[nextShard_];
         nextShard_ = (nextShard_ + 1) % kShardPool;
@@ -126,11 +139,11 @@ void HitEffects::Break(engine::Vec3 point, const engine::MeshRenderer* glass) {
             glm::normalize(out + engine::Vec3(0.0f, shardLift, 0.0f) * random_.Value());
         // Born over the bottle's height, from its base to its shoulder.
         const engine::Vec3 born =
-            point + engine::Vec3(out.x * 0.02f, random_.Range(0.02f, 0.18f), out.z * 0.02f);
+            point + engine::Vec3(out.x * 0.15f, random_.Range(0.1f, 0.8f), out.z * 0.15f) * height;
         shard.velocity = direction * random_.Range(shardSpeed.x, shardSpeed.y);
         shard.axis = UnitVector(random_);
         shard.spin = random_.Range(0.3f, 1.0f) * shardSpin;
-        shard.size = random_.Range(shardSize.x, shardSize.y);
+        shard.size = random_.Range(shardSize.x, shardSize.y) * height;
         shard.age = 0.0f;
         shard.floorY = ground;
         shard.floorChecked = false;
@@ -143,7 +156,7 @@ void HitEffects::Break(engine::Vec3 point, const engine::MeshRenderer* glass) {
         }
         shard.renderer->SetEnabled(true);
     }
-    const engine::Vec3 middle = point + engine::Vec3(0.0f, 0.1f, 0.0f);
+    const engine::Vec3 middle = point + engine::Vec3(0.0f, 0.45f * height, 0.0f);
     Burst(glitter.Get(), middle, engine::Vec3(0.0f, 1.0f, 0.0f), glitterPerBreak,
           engine::Color(1.0f));
     Burst(flash.Get(), middle, engine::Vec3(0.0f, 1.0f, 0.0f), 1, engine::Color(1.0f));

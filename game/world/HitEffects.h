@@ -31,7 +31,9 @@ public:
 
     // ---- the break ----
     int shardsPerBreak = 24;
-    engine::Vec2 shardSize{0.045f, 0.08f};  ///< metres across, drawn between x and y
+    /// Across, as a share of the bottle's height, drawn between x and y: a shard's narrowest
+    /// width stays a tenth of the bottle's height, so it reads wherever the bottle does.
+    engine::Vec2 shardSize{0.2f, 0.34f};
     engine::Vec2 shardSpeed{1.2f, 3.2f};    ///< metres per second out of the hit
     float shardLift = 0.7f;                 ///< share of upward push in each throw
     float shardSpin = 14.0f;                ///< radians per second at most
@@ -52,8 +54,10 @@ public:
     float holeLifetime = 6.0f;   ///< seconds before a hole has faded
     std::string holeMaterial = "BulletHole";
 
-    /// The smallest a shard is across, metres (its outline's narrowest width).
-    float SmallestShardWidth() const;
+    /// The narrowest a shard is across, as a share of its bottle's height.
+    float NarrowestShardShare() const;
+    /// A bottle's height as its shards measure it, metres: its mesh's height at its scale.
+    static float BottleHeight(const engine::MeshRenderer* glass);
 
     /// A bottle breaks at `point`: shards of `glass` (the bottle's renderer, whose material
     /// they take; null: clear glass), glitter, drops and a flash.
