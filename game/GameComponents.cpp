@@ -32,6 +32,7 @@
 #include "game/world/BottleExplosion.h"
 #include "game/world/Explosion.h"
 #include "game/world/ExplosiveBarrelScript.h"
+#include "game/world/HitEffects.h"
 #include "game/world/LookAtCamera.h"
 #include "game/world/PlayRandomAudioClip.h"
 #include "game/world/PlayerProjectileSpawner.h"
@@ -40,7 +41,6 @@
 #include "game/world/RemoveGameObject.h"
 #include "game/world/RewardAnim.h"
 #include "game/world/SetBounds.h"
-#include "game/world/HitEffects.h"
 #include "game/world/ShatterBurst.h"
 
 namespace game {

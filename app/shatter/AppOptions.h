@@ -19,8 +19,8 @@ struct AppOptions {
     std::string screenshot;           ///< PNG of the last frame; empty: none (window only)
     /// The window's width and height in points.
     std::array<int, 2> windowSize{1280, 720};
-    bool reportStartup = false;       ///< log the time from process start to the first frame
-    bool inspector = false;           ///< the F1 inspector open from the first frame (window only)
+    bool reportStartup = false;  ///< log the time from process start to the first frame
+    bool inspector = false;      ///< the F1 inspector open from the first frame (window only)
     /// Where analytics events go: a file, or "-" for standard output; empty: analytics.jsonl
     /// in the data folder.
     std::filesystem::path analyticsLog;

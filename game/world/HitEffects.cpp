@@ -31,6 +31,8 @@ constexpr float kSlideDrag = 5.0f;
 /// Where nothing lies below, metres under the shard: it falls until it has shrunk away.
 constexpr float kNoGround = -1e6f;
 constexpr float kGroundReach = 6.0f;
+/// The effects' own random sequence: how many pieces fly never shifts the game's.
+constexpr uint64_t kSeed = 0x5eed;
 
 engine::Vec3 UnitVector(engine::Random& rng) {
     const engine::Vec3 v(rng.Range(-1.0f, 1.0f), rng.Range(-1.0f, 1.0f), rng.Range(-1.0f, 1.0f));
@@ -71,7 +73,7 @@ void HitEffects::OnCreate() {
     shardsPerBreak = std::clamp(shardsPerBreak, 0, kShardPool);
     shardLifetime = std::max(shardLifetime, kShardShrink);
     holeLifetime = std::max(holeLifetime, kHoleFade);
-    random_.Seed(static_cast<uint64_t>(World().Rng().Range(0, INT_MAX)));
+    random_.Seed(kSeed);
     // Every piece exists from the start, hidden: a break or an impact only moves them.
     for (int i = 0; i < kShardPool; ++i) {
         engine::GameObject& piece = World().CreateObject("Shard", &Xform());
@@ -160,8 +162,7 @@ void HitEffects::Break(engine::Vec3 point, const engine::MeshRenderer* glass) {
     Burst(glitter.Get(), middle, engine::Vec3(0.0f, 1.0f, 0.0f), glitterPerBreak,
           engine::Color(1.0f));
     Burst(flash.Get(), middle, engine::Vec3(0.0f, 1.0f, 0.0f), 1, engine::Color(1.0f));
-    Burst(drops.Get(), middle, engine::Vec3(0.0f, 1.0f, 0.0f), dropsPerBreak,
-          engine::Color(1.0f));
+    Burst(drops.Get(), middle, engine::Vec3(0.0f, 1.0f, 0.0f), dropsPerBreak, engine::Color(1.0f));
 }
 
 void HitEffects::Impact(engine::Vec3 point, engine::Vec3 normal,

@@ -34,11 +34,11 @@ public:
     /// Across, as a share of the bottle's height, drawn between x and y: a shard's narrowest
     /// width stays a tenth of the bottle's height, so it reads wherever the bottle does.
     engine::Vec2 shardSize{0.2f, 0.34f};
-    engine::Vec2 shardSpeed{1.2f, 3.2f};    ///< metres per second out of the hit
-    float shardLift = 0.7f;                 ///< share of upward push in each throw
-    float shardSpin = 14.0f;                ///< radians per second at most
-    float shardLifetime = 1.3f;             ///< seconds before a shard has shrunk away
-    float shardBounce = 0.35f;              ///< share of the fall speed kept by a bounce
+    engine::Vec2 shardSpeed{1.2f, 3.2f};  ///< metres per second out of the hit
+    float shardLift = 0.7f;               ///< share of upward push in each throw
+    float shardSpin = 14.0f;              ///< radians per second at most
+    float shardLifetime = 1.3f;           ///< seconds before a shard has shrunk away
+    float shardBounce = 0.35f;            ///< share of the fall speed kept by a bounce
     engine::WeakRef<engine::ParticleSystem> glitter;
     engine::WeakRef<engine::ParticleSystem> flash;
     engine::WeakRef<engine::ParticleSystem> drops;
@@ -50,8 +50,8 @@ public:
     engine::WeakRef<engine::ParticleSystem> dust;
     int sparksPerImpact = 12;
     int dustPerImpact = 10;
-    float holeSize = 0.035f;     ///< metres across
-    float holeLifetime = 6.0f;   ///< seconds before a hole has faded
+    float holeSize = 0.035f;    ///< metres across
+    float holeLifetime = 6.0f;  ///< seconds before a hole has faded
     std::string holeMaterial = "BulletHole";
 
     /// The narrowest a shard is across, as a share of its bottle's height.

@@ -82,10 +82,10 @@ TEST(HitEffects, ShardsReadWhereTheirBottleDoes) {
     engine::GameObject& bottle = e.w.Spawn("BottleWine", {0.0f, 1.0f, 0.0f});
     bottle.Xform().SetLocalScale(engine::Vec3(2.0f));
     e.w.Frames(1);
-    const float plain = HitEffects::BottleHeight(e.w.Spawn("BottleWine", {1.0f, 1.0f, 0.0f})
-                                                     .GetComponent<engine::MeshRenderer>());
-    EXPECT_NEAR(HitEffects::BottleHeight(bottle.GetComponent<engine::MeshRenderer>()),
-                2.0f * plain, 1e-4f)
+    const float plain = HitEffects::BottleHeight(
+        e.w.Spawn("BottleWine", {1.0f, 1.0f, 0.0f}).GetComponent<engine::MeshRenderer>());
+    EXPECT_NEAR(HitEffects::BottleHeight(bottle.GetComponent<engine::MeshRenderer>()), 2.0f * plain,
+                1e-4f)
         << "a larger bottle breaks into larger shards";
 }
 
