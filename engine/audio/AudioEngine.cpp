@@ -60,6 +60,7 @@ void AudioEngine::UseOutput(std::unique_ptr<AudioBackend> backend) {
     }
     voices_.resize(static_cast<size_t>(backend_->VoiceCount()));
     backend_->SetMasterVolume(masterVolume_);
+    backend_->SetPaused(paused_);
 }
 
 const char* AudioEngine::OutputName() {
@@ -268,7 +269,9 @@ void AudioEngine::OnFrameEnd() {
 
 void AudioEngine::OnApplicationPause(bool paused) {
     paused_ = paused;
-    backend_->SetPaused(paused);
+    if (AudioBackend* output = Output(false)) {
+        output->SetPaused(paused);
+    }  // else the output still opening takes it on when it comes (UseOutput)
 }
 
 void AudioEngine::OnShutdown() {
