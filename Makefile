@@ -6,6 +6,8 @@ RELEASE_BIN = build/release/bin
 SOAK_KILLS ?= 10000
 SOAK_GAME_KILLS ?= 300
 SOAK_PLAY_SECONDS ?= 3600
+SOAK_STOPS ?= 300
+SOAK_TWO_COPIES ?= 100
 FUZZ_SECONDS ?= 60
 
 .PHONY: all deps build play test screenshots bench asan tsan soak fuzz format tidy clean
@@ -50,11 +52,13 @@ fuzz: deps
 	bash scripts/run-fuzz.sh $(FUZZ_SECONDS)
 
 # The settings store killed SOAK_KILLS times, the whole game killed SOAK_GAME_KILLS times while
-# the bot plays, and SOAK_PLAY_SECONDS of play (at 1/60 s frames, as fast as the machine runs)
-# with its memory watched.
+# the bot plays, stopped by SIGTERM/SIGINT SOAK_STOPS times, started twice on one folder
+# SOAK_TWO_COPIES times, and SOAK_PLAY_SECONDS of play (at 1/60 s frames, as fast as the
+# machine runs) with its memory watched.
 soak: build
 	SHATTER_SOAK_KILLS=$(SOAK_KILLS) SHATTER_SOAK_GAME_KILLS=$(SOAK_GAME_KILLS) \
-	  SHATTER_SOAK_PLAY_SECONDS=$(SOAK_PLAY_SECONDS) \
+	  SHATTER_SOAK_PLAY_SECONDS=$(SOAK_PLAY_SECONDS) SHATTER_SOAK_STOPS=$(SOAK_STOPS) \
+	  SHATTER_SOAK_TWO_COPIES=$(SOAK_TWO_COPIES) \
 	  ctest --preset release -R soak --timeout 7200 --verbose
 
 format:

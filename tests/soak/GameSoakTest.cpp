@@ -1,7 +1,9 @@
-// The whole game killed at random while the bot plays on in one data folder, and the game
-// played for a long stretch: after every kill the next start loads the stored progress, which
-// is never behind a completion the game had seen become durable, and the game plays on; a long
-// play keeps its memory flat and logs no error.
+// The whole game killed at random while the bot plays on in one data folder, stopped by
+// SIGTERM or SIGINT at random, started twice on one folder, and played for a long stretch:
+// after every kill the next start loads the stored progress, which is never behind a
+// completion the game had seen become durable, and the game plays on; every stop signal is an
+// orderly quit that saves everything; of two copies one plays and the other never starts; a
+// long play keeps its memory flat and logs no error.
 
 #include <sys/wait.h>
 
@@ -11,7 +13,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -160,6 +164,134 @@ void RunKills(int kills, uint32_t seed) {
     EXPECT_GT(durables, kills / 4);
 }
 
+// The settings file's bytes, to show a run wrote nothing.
+std::string FileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// SIGTERM or SIGINT at random moments of a run, from its first millisecond (the player is
+// started with both blocked, so one sent while its libraries still load waits for its
+// handlers): every run exits 0 through the orderly quit, the stored progress holds everything
+// the run had reached, the start marker is gone, and a run stopped before its scene loaded
+// wrote nothing.
+void RunStops(int stops, uint32_t seed) {
+    SCOPED_TRACE(fmt::format("seed {}", seed));
+    engine::test::TempDir dir;
+    const auto data = dir.Path() / "data";
+    const auto log = dir.Path() / "player.log";
+    std::mt19937 rng(seed);
+    Progress stored;
+    int beforeStart = 0;
+    int reachedLevels = 0;
+    const auto start = Clock::now();
+    for (int stop = 0; stop < stops; ++stop) {
+        SCOPED_TRACE(fmt::format("stop {}", stop));
+        const std::string before = FileBytes(data / "settings.dat");
+        SoakChild child(data, log, -1, seed + static_cast<uint32_t>(stop));
+        ASSERT_TRUE(child.Running()) << std::system_category().message(child.SpawnError());
+        // One stop in three lands in the first 300 ms (the start); the rest anywhere in the
+        // first three seconds, a level or two in.
+        const auto delay =
+            std::chrono::microseconds(rng() % 3 == 0 ? rng() % 300'000 : rng() % 3'000'000);
+        ASSERT_TRUE(child.ReadUntil(Clock::now() + delay, [] { return false; }))
+            << "the game ended on its own:\n"
+            << LogTail(log);
+        const int signal = rng() % 2 == 0 ? SIGTERM : SIGINT;
+        const int status = child.SignalAndWait(signal);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << strsignal(signal) << " after " << delay.count() << " us: status " << status << "\n"
+            << LogTail(log);
+        ASSERT_FALSE(std::filesystem::exists(data / "settings.dat.starting"))
+            << "an orderly quit left the start marker";
+
+        Progress reached = stored;
+        bool started = false;
+        for (const std::string& line : child.Lines()) {
+            if (const auto loaded = Numbers(line, "start")) {
+                started = true;
+                ASSERT_TRUE(loaded->level == stored.level && loaded->coins == stored.coins)
+                    << "the start loaded level " << loaded->level << ", coins " << loaded->coins
+                    << " but the disk held level " << stored.level << ", coins " << stored.coins;
+            } else if (const auto done = Numbers(line, "reached")) {
+                reached.level = std::max(reached.level, done->level);
+                reached.coins = std::max(reached.coins, done->coins);
+                ++reachedLevels;
+            }
+            EXPECT_NE(line.rfind("error", 0), 0u) << line;
+        }
+        if (!started) {
+            ++beforeStart;
+            ASSERT_EQ(FileBytes(data / "settings.dat"), before)
+                << "a run stopped before its scene loaded wrote its settings";
+        }
+        std::string why;
+        const std::optional<Progress> now = ReadStored(data, &why);
+        ASSERT_TRUE(now.has_value()) << why;
+        ASSERT_GE(now->level, reached.level) << "the quit did not save the level reached";
+        ASSERT_GE(now->coins, reached.coins) << "the quit did not save the coins earned";
+        stored = *now;
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    std::printf(
+        "%d stop signals in %.1f s: every one exited 0; %d before the scene loaded (nothing "
+        "written), %d levels completed, all stored; level %d, %d coins at the end\n",
+        stops, seconds, beforeStart, reachedLevels, stored.level, stored.coins);
+}
+
+// Two copies started on one folder at random moments of each other's start: one plays, the
+// other exits 1 with the one line and never starts, and the stored progress never goes back.
+void RunTwoCopies(int rounds, uint32_t seed) {
+    SCOPED_TRACE(fmt::format("seed {}", seed));
+    engine::test::TempDir dir;
+    const auto data = dir.Path() / "data";
+    std::mt19937 rng(seed);
+    Progress stored;
+    int firstWon = 0;
+    const auto start = Clock::now();
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(fmt::format("round {}", round));
+        SoakChild first(data, dir.Path() / "first.log", -1,
+                        seed + 2 * static_cast<uint32_t>(round));
+        const auto delay = std::chrono::microseconds(rng() % 2'000'000);
+        ASSERT_TRUE(first.ReadUntil(Clock::now() + delay, [] { return false; }));
+        SoakChild second(data, dir.Path() / "second.log", 600,
+                         seed + 2 * static_cast<uint32_t>(round) + 1);
+        const int secondStatus = second.Wait();
+        const int firstStatus = first.SignalAndWait(SIGTERM);
+        const bool secondLost = WIFEXITED(secondStatus) && WEXITSTATUS(secondStatus) == 1;
+        SoakChild& loser = secondLost ? second : first;
+        const int loserStatus = secondLost ? secondStatus : firstStatus;
+        const int winnerStatus = secondLost ? firstStatus : secondStatus;
+        const auto loserLog = dir.Path() / (secondLost ? "second.log" : "first.log");
+        ASSERT_TRUE(WIFEXITED(winnerStatus) && WEXITSTATUS(winnerStatus) == 0)
+            << "winner status " << winnerStatus;
+        ASSERT_TRUE(WIFEXITED(loserStatus) && WEXITSTATUS(loserStatus) == 1)
+            << "loser status " << loserStatus << "\n"
+            << LogTail(loserLog);
+        ASSERT_NE(LogTail(loserLog).find("another copy of the game uses the data folder " +
+                                         data.string()),
+                  std::string::npos)
+            << LogTail(loserLog);
+        for (const std::string& line : loser.Lines()) {
+            ASSERT_NE(line.rfind("start", 0), 0u)
+                << "the copy that lost the folder started: " << line;
+        }
+        firstWon += secondLost ? 1 : 0;
+        std::string why;
+        const std::optional<Progress> now = ReadStored(data, &why);
+        ASSERT_TRUE(now.has_value()) << why;
+        ASSERT_GE(now->level, stored.level) << "progress went back";
+        ASSERT_GE(now->coins, stored.coins) << "coins went back";
+        stored = *now;
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    std::printf(
+        "%d rounds of two copies in %.1f s: the first started won %d, the second %d; each time "
+        "the other exited 1 without starting; level %d, %d coins at the end, never back\n",
+        rounds, seconds, firstWon, rounds - firstWon, stored.level, stored.coins);
+}
+
 int EnvCount(const char* name) {
     const char* text = std::getenv(name);
     return text ? std::atoi(text) : 0;
@@ -176,6 +308,32 @@ TEST(GameKillSoak, ProgressSurvivesManyRandomKills) {
         GTEST_SKIP() << "set SHATTER_SOAK_GAME_KILLS to run";
     }
     RunKills(kills, 91u);
+}
+
+TEST(GameStop, StopSignalsAreOrderlyQuits) {
+    RunStops(10, 777u);
+}
+
+// `make soak` sets SHATTER_SOAK_STOPS (300).
+TEST(GameStopSoak, ManyStopSignalsAreOrderlyQuits) {
+    const int stops = EnvCount("SHATTER_SOAK_STOPS");
+    if (stops <= 0) {
+        GTEST_SKIP() << "set SHATTER_SOAK_STOPS to run";
+    }
+    RunStops(stops, 31u);
+}
+
+TEST(GameTwoCopies, OneCopyPlaysAndTheOtherNeverStarts) {
+    RunTwoCopies(4, 99u);
+}
+
+// `make soak` sets SHATTER_SOAK_TWO_COPIES (100).
+TEST(GameTwoCopiesSoak, OneCopyPlaysAndTheOtherNeverStarts) {
+    const int rounds = EnvCount("SHATTER_SOAK_TWO_COPIES");
+    if (rounds <= 0) {
+        GTEST_SKIP() << "set SHATTER_SOAK_TWO_COPIES to run";
+    }
+    RunTwoCopies(rounds, 123u);
 }
 
 // `make soak` sets SHATTER_SOAK_PLAY_SECONDS (3600): that much play at 1/60 s frames, run as

@@ -147,6 +147,9 @@ void SoakPlayer::Play(engine::World& world, engine::InputSystem& input) {
                     hasPending_ = true;
                 }
                 Journal(fmt::format("{} {}", completed_ ? "completed" : "failed", inPhase));
+                if (completed_) {
+                    Journal(fmt::format("reached {} {}", pending_.level, pending_.coins));
+                }
                 return;
             }
             policy_->Step(world, input);
