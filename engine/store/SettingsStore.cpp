@@ -276,6 +276,26 @@ void SettingsStore::EndFrame() {
     startGuard_.Disarm();
     if (dirty_) {
         HandOff();
+    } else {
+        RetryFailedWrite();
+    }
+}
+
+void SettingsStore::RetryFailedWrite() {
+    const bool failed = snapshotSequence_ != 0 && writer_.DoneSequence() >= snapshotSequence_ &&
+                        writer_.DurableSequence() < snapshotSequence_;
+    if (!failed) {
+        retryAt_ = {};
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    const auto interval = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(kRetrySeconds));
+    if (retryAt_ == std::chrono::steady_clock::time_point{}) {
+        retryAt_ = now + interval;  // the failure was just seen
+    } else if (now >= retryAt_) {
+        retryAt_ = now + interval;
+        HandOff();
     }
 }
 

@@ -2,6 +2,7 @@
 // The game's durable key-value store for progress and options. Owned by the app; used from
 // the main thread only, while its writer thread saves each changed frame in the background.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -69,8 +70,11 @@ public:
 
     /// Called by the frame loop at the end of every frame: when the frame changed anything, its
     /// state goes to the writer as one snapshot (all of the frame's changes or none reach the
-    /// disk). Never waits on the disk. The first one ends a guarded start.
+    /// disk). Never waits on the disk. The first one ends a guarded start. When the newest
+    /// state failed to be written (a full disk), it is handed over again every kRetrySeconds,
+    /// so it lands once the disk has room without waiting for the next change.
     void EndFrame();
+    static constexpr double kRetrySeconds = 1.0;
     /// Hands off any change and blocks until it is durable or its write failed (used at quit).
     /// Retries once when the newest state failed to be written earlier. Ends a guarded start
     /// (an orderly quit before the first frame is no crash).
@@ -92,6 +96,7 @@ private:
     bool Admit(SettingsMap::iterator slot, std::string_view key, ValueType type,
                std::size_t textBytes);
     void HandOff();
+    void RetryFailedWrite();
 
     const std::filesystem::path file_;
     SettingsMap values_;
@@ -99,6 +104,7 @@ private:
     bool dirty_ = false;          // changed since the last hand-off
     std::uint64_t snapshotSequence_ = 0;
     std::vector<std::uint8_t> frameImage_;  // encode buffer, capacity reused frame to frame
+    std::chrono::steady_clock::time_point retryAt_{};  // next retry of a failed write; {}: none
     StartGuard startGuard_;
     SettingsWriter writer_;  // last: its thread stops before the rest goes
 };

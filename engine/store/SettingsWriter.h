@@ -43,6 +43,8 @@ public:
     std::int64_t LastWriteMicros() const {
         return lastWriteMicros_.load(std::memory_order_acquire);
     }
+    /// Sequence number of the newest snapshot written or failed to be; 0 before the first.
+    std::uint64_t DoneSequence() const { return doneSequence_.load(std::memory_order_acquire); }
     /// Sequence number of the newest snapshot that is durable; 0 before the first.
     std::uint64_t DurableSequence() const {
         return durableSequence_.load(std::memory_order_acquire);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/BackgroundWorker.h"
@@ -396,6 +398,30 @@ TEST(SettingsStore, SurvivesWriteFailuresAndLogsEachKindOnce) {
         SettingsStore store(file);
         EXPECT_EQ(store.GetInt("k"), 4);
     }
+}
+
+// After a full disk frees up, the state that failed to be written lands by itself, without
+// a further change or the quit.
+TEST(SettingsStore, AFailedWriteIsRetriedOnceTheDiskHasRoom) {
+    TempDir dir;
+    LogCapture cap;
+    SettingsStore store(dir.File());
+    LimitFileSize(true);
+    store.SetInt("k", 1);
+    store.EndFrame();
+    store.Flush();
+    LimitFileSize(false);
+    ASSERT_LT(store.DurableSequence(), store.SnapshotSequence()) << "the write was meant to fail";
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (store.DurableSequence() < store.SnapshotSequence() &&
+           std::chrono::steady_clock::now() < until) {
+        store.EndFrame();  // frames go on, with no change
+        BackgroundWorker::RunSlices();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(store.DurableSequence(), store.SnapshotSequence()) << "never retried";
+    EXPECT_EQ(SettingsStore(dir.File()).GetInt("k"), 1);
+    EXPECT_EQ(cap.Texts(LogLevel::Error).size(), 1u) << "the failure is logged once";
 }
 
 // A link planted under any of the store's names is replaced, never written through (run as
