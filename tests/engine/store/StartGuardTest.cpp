@@ -170,7 +170,7 @@ TEST(StartGuardTest, ACrashWhileReadingTheFileBlamesItAtOnce) {
     }
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0);  // (a sanitizer exits 1)
 
     LogCapture log;
     SettingsStore store(file, Start::Guarded);
