@@ -14,9 +14,11 @@ namespace {
 // the 4 ms a frame gives them (BackgroundWorker::kFrameBudget): a step of the menu music's
 // synthesis, the longest clip, and the steps of baking the slowest texture.
 void BM_SoundSynthStep_MenuMusic(benchmark::State& state) {
-    const auto recipes = engine::SoundRecipeBook::Load(SHATTER_ASSETS_DIR "/sounds.json", "sounds.json");
-    const auto music = std::find_if(recipes.begin(), recipes.end(),
-                                    [](const engine::SoundRecipe& r) { return r.name == "MenuMusic"; });
+    const auto recipes =
+        engine::SoundRecipeBook::Load(SHATTER_ASSETS_DIR "/sounds.json", "sounds.json");
+    const auto music =
+        std::find_if(recipes.begin(), recipes.end(),
+                     [](const engine::SoundRecipe& r) { return r.name == "MenuMusic"; });
     if (music == recipes.end()) {
         state.SkipWithError("no MenuMusic recipe");
         return;

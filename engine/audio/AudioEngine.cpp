@@ -1,7 +1,6 @@
 #include "engine/audio/AudioEngine.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
@@ -28,21 +27,22 @@ AudioEngine::AudioEngine(World& world, const AudioDesc& desc) : world_(world) {
     }
     // Opening the device (and its mixer thread) takes a while on some systems: it goes on
     // while the rest of the start runs, and the first sound or frame end takes the result.
-    opening_ = std::async(std::launch::async, [voices = desc.maxVoices] {
-        OpenedOutput opened;
-        opened.backend = OpenAlBackend::Open(voices, &opened.error);
-        return opened;
+    // Without threads it opens at the end of the first frame, or at the first sound.
+    opening_ = opener_.Submit([this, voices = desc.maxVoices] {
+        opened_.backend = OpenAlBackend::Open(voices, &opened_.error);
     });
 }
 
 AudioEngine::~AudioEngine() = default;
 
 AudioBackend* AudioEngine::Output(bool wait) {
-    if (opening_.valid()) {
-        if (!wait && opening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+    if (opening_ != 0) {
+        if (!wait && !opener_.IsFinished(opening_)) {
             return nullptr;
         }
-        OpenedOutput opened = opening_.get();
+        opener_.Wait(opening_);
+        opening_ = 0;
+        OpenedOutput opened = std::move(opened_);
         if (!opened.backend) {
             Log::WarningF("audio: {}; playing silently", opened.error);
         }

@@ -3,12 +3,12 @@
 // through OpenAL Soft (or the null backend, which records every play), the listener and the
 // master volume. A subsystem of the World and its service (world.Service<AudioEngine>());
 // AudioSource and AudioListener components reach it there. Main thread only; OpenAL's
-// device is opened on a worker while the start goes on, taken by the first sound or frame
-// end that finds it open (or needs it).
+// device is opened on a background worker while the start goes on (without threads: at the
+// end of the first frame), taken by the first sound or frame end that finds it open (or
+// needs it).
 
 #include <array>
 #include <cstdint>
-#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,6 +18,7 @@
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/ClipLibrary.h"
 #include "engine/audio/NullAudioBackend.h"
+#include "engine/core/BackgroundWorker.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -121,7 +122,7 @@ private:
 
     World& world_;
     std::unique_ptr<ClipLibrary> clips_;
-    std::future<OpenedOutput> opening_;
+    OpenedOutput opened_;  // the opener's until opening_ has finished
     std::unique_ptr<AudioBackend> backend_;
     NullAudioBackend* recorder_ = nullptr;
     int maxVoices_ = 0;
@@ -131,6 +132,8 @@ private:
     bool paused_ = false;
     uint64_t nextOrder_ = 1;
     std::vector<std::string> reportedUnknown_;
+    BackgroundWorker::Ticket opening_ = 0;     // the device's opening, until the output is taken
+    BackgroundWorker opener_{"audio device"};  // last: stopped before what it fills goes
 };
 
 }  // namespace engine
