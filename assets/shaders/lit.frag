@@ -1,6 +1,6 @@
 // Lit surfaces: hemisphere ambient, one sun with a soft shadow map, a few point lights,
 // Blinn-Phong highlights and, for see-through materials, glass: Fresnel reflection of the
-// surroundings and an opacity that rises at grazing angles. Output is tone-mapped sRGB.
+// surroundings, an opacity that rises at grazing angles and a dark outline. Output is tone-mapped sRGB.
 in vec3 vWorldPosition;
 in vec3 vNormal;
 in vec3 vObjectPosition;
@@ -130,6 +130,11 @@ void main() {
         float highlight = dot(specular + mirrored * fresnel, vec3(0.3, 0.5, 0.2));
         alpha = clamp(alpha + edge * 0.5 * (1.0 - alpha) + highlight, 0.0, 1.0);
         color += specular / max(alpha, 0.05);
+        // Light that meets the outline edge-on bends away from the eye, so a bottle's
+        // silhouette reads as a dark line of its own tint, clear glass on a light wall too.
+        float rim = smoothstep(0.4, 0.85, 1.0 - nDotV);
+        color = mix(color, albedo * 0.12, rim * 0.85);
+        alpha = max(alpha, rim * 0.9);
     }
     color += uEmissive;
 
