@@ -10,7 +10,8 @@ SOAK_STOPS ?= 300
 SOAK_TWO_COPIES ?= 100
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build play test screenshots bench asan tsan soak fuzz format tidy clean
+.PHONY: all deps build play test screenshots bench asan tsan soak fuzz format tidy clean web web-deps \
+        serve-web
 
 all: build
 
@@ -24,8 +25,29 @@ build: deps
 play: build
 	$(RELEASE_BIN)/shatter
 
-test: build
+# The suite includes the browser test, which plays the web build in headless Chromium.
+test: build web
 	ctest --preset release -j $(JOBS)
+
+# The web build: build/web/ holds the page (index.html), shatter.js, shatter.wasm and the packed
+# assets (shatter.data). Emscripten, Chromium and the web builds of SDL2 and Bullet come from
+# Debian (scripts/web-deps.sh, built once into build/web-deps/).
+WEB_OUT = build/web
+WEB_BIN = build/web-build/bin
+web: deps web-deps
+	@cmake --preset web >/dev/null
+	@cmake --build --preset web -j $(JOBS)
+	@mkdir -p $(WEB_OUT)
+	@cp -u $(WEB_BIN)/index.html $(WEB_BIN)/shatter.js $(WEB_BIN)/shatter.wasm $(WEB_BIN)/shatter.data $(WEB_OUT)/
+
+web-deps:
+	@JOBS=$(JOBS) bash scripts/web-deps.sh
+
+# Serves build/web/ on 127.0.0.1; LAN=1 serves it on every address, for a phone on the same
+# network. PORT picks the port.
+PORT ?= 8080
+serve-web: web
+	python3 scripts/serve-web.py --port $(PORT) $(if $(LAN),--lan) $(WEB_OUT)
 
 # The README's screenshots, taken again into docs/ by the screenshot test.
 screenshots: build

@@ -1,4 +1,9 @@
-# Third-party libraries, all from Debian packages (scripts/install-deps.sh).
+# Third-party libraries, all from Debian packages (scripts/install-deps.sh); the web build's
+# come from cmake/WebDependencies.cmake instead.
+if(EMSCRIPTEN)
+  include(cmake/WebDependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(glm CONFIG REQUIRED)
@@ -8,6 +13,12 @@ find_package(CLI11 CONFIG REQUIRED)
 find_package(ZLIB REQUIRED)
 # SDL2 here, not only in engine/: platform/ links it too (haptics, the open-URL service).
 find_package(SDL2 CONFIG REQUIRED)
+find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)
+find_package(OpenAL REQUIRED)
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+# Debian's Dear ImGui holds the SDL2 and OpenGL 3 backends; desktop only.
+pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
 if(SHATTER_BUILD_TESTS)
   find_package(GTest CONFIG REQUIRED)
 endif()

@@ -5,6 +5,11 @@ function(shatter_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor
                                            $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>
                                            -Wno-missing-field-initializers)
+  # The web toolchain's library keeps the coroutine types in std::experimental (see
+  # engine/core/Coroutine.h), which its compiler warns about.
+  if(EMSCRIPTEN)
+    target_compile_options(${target} PRIVATE -Wno-deprecated-experimental-coroutine)
+  endif()
   if(SHATTER_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

@@ -6,12 +6,12 @@
 // the routine phase of a later frame. It ends with its owner. Its frame comes from the
 // RoutineFramePool, so starting routines in a steady frame does not reach the heap.
 
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
 
+#include "engine/core/Coroutine.h"
 #include "engine/scene/RoutineFramePool.h"
 
 namespace engine {
@@ -43,32 +43,32 @@ public:
         }
 
         Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(co::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        co::suspend_always initial_suspend() noexcept { return {}; }
+        co::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept { std::terminate(); }
 
-        std::suspend_always await_transform(WaitSeconds w) noexcept {
+        co::suspend_always await_transform(WaitSeconds w) noexcept {
             return Suspend(WaitKind::GameTime, w.seconds);
         }
-        std::suspend_always await_transform(WaitRealtime w) noexcept {
+        co::suspend_always await_transform(WaitRealtime w) noexcept {
             return Suspend(WaitKind::RealTime, w.seconds);
         }
-        std::suspend_always await_transform(NextFrame) noexcept {
+        co::suspend_always await_transform(NextFrame) noexcept {
             return Suspend(WaitKind::NextFrame, 0.0);
         }
 
     private:
-        std::suspend_always Suspend(WaitKind kind, double seconds) noexcept {
+        co::suspend_always Suspend(WaitKind kind, double seconds) noexcept {
             waitKind = kind;
             waitSeconds = seconds;
             return {};
         }
     };
 
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = co::coroutine_handle<promise_type>;
 
     Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
     Routine& operator=(Routine&& other) noexcept {

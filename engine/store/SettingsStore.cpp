@@ -3,9 +3,9 @@
 
 #include "engine/store/SettingsStore.h"
 
-#include <bit>
 #include <optional>
 
+#include "engine/core/BitCast.h"
 #include "engine/core/Log.h"
 #include "engine/core/WholeFile.h"
 #include "engine/store/SettingsCodec.h"
@@ -150,7 +150,7 @@ float SettingsStore::GetFloat(std::string_view key) const {
     if (it == values_.end() || it->second.type != ValueType::Float) {
         return 0.0f;
     }
-    return std::bit_cast<float>(it->second.bits);
+    return BitCast<float>(it->second.bits);
 }
 
 std::string SettingsStore::GetString(std::string_view key) const {
@@ -166,7 +166,7 @@ void SettingsStore::SetInt(std::string_view key, int value) {
 }
 
 void SettingsStore::SetFloat(std::string_view key, float value) {
-    SetBits(key, ValueType::Float, std::bit_cast<std::uint32_t>(value));
+    SetBits(key, ValueType::Float, BitCast<std::uint32_t>(value));
 }
 
 void SettingsStore::SetBits(std::string_view key, ValueType type, std::uint32_t bits) {
@@ -262,7 +262,7 @@ std::vector<SettingsStore::Entry> SettingsStore::Entries() const {
                 e.intValue = static_cast<int>(value.bits);
                 break;
             case ValueType::Float:
-                e.floatValue = std::bit_cast<float>(value.bits);
+                e.floatValue = BitCast<float>(value.bits);
                 break;
             case ValueType::String:
                 e.stringValue = value.text;
