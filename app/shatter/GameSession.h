@@ -49,6 +49,7 @@ public:
     int Finish();
 
     engine::World& World() { return *world_; }
+    engine::SettingsStore& Store() { return *store_; }
     /// Null headless.
     engine::DesktopRuntime* Desktop() { return desktop_.get(); }
 

@@ -1,26 +1,157 @@
-// The game's side of the page, run inside the emscripten module before main: the data folder
-// /data lives in IndexedDB and is loaded before the game starts (the settings store reads it
-// at once), then written back when the page is hidden or goes away.
+// The game's side of the page, run inside the emscripten module before main.
+//  - One tab: a lease in IndexedDB, kept fresh by a heartbeat and asked for over a
+//    BroadcastChannel, lets one tab of the game play and save; another says it is open elsewhere.
+//  - The data folder /data lives in IndexedDB: loaded before the game starts (the settings store
+//    reads it at once), written back after each durable write, when the page is hidden and when
+//    it goes away.
+//  - Sound starts in the first touchend, click or keydown (the gestures a browser lets an audio
+//    context resume in) and pauses while the page is hidden.
+//  - The phone's back button or gesture reaches the game as its back key, through a history
+//    entry that guards the page.
+//  - In portrait the game waits (its frame loop is held) and the page asks to turn the phone.
 'use strict';
 
+var shatterPage = {
+  tab: (function () {
+    // Kept across reloads of the same tab, so a reload takes its own lease back at once.
+    var id = null;
+    try {
+      id = sessionStorage.getItem('shatter-tab');
+      if (!id) {
+        id = Math.random().toString(36).slice(2) + Date.now().toString(36);
+        sessionStorage.setItem('shatter-tab', id);
+      }
+    } catch (e) {
+      id = Math.random().toString(36).slice(2);
+    }
+    return id;
+  })(),
+  instance: Math.random().toString(36).slice(2),
+  leaseHeld: false,
+  ended: false,
+  audioUnlocked: false,
+  heldForPortrait: false,
+};
+
+// ---- One tab ------------------------------------------------------------------------------
+var kLeaseMs = 5000;
+var kHeartbeatMs = 1000;
+
+function openLeaseDb(done) {
+  var request;
+  try {
+    request = indexedDB.open('shatter-range-lease', 1);
+  } catch (e) {
+    done(null);
+    return;
+  }
+  request.onupgradeneeded = function () { request.result.createObjectStore('lease'); };
+  request.onsuccess = function () { done(request.result); };
+  request.onerror = function () { done(null); };
+}
+
+// Takes the lease, or keeps it: true when this tab holds it afterwards. One readwrite
+// transaction, so two tabs that try at once cannot both win.
+function claimLease(db, done) {
+  var transaction = db.transaction('lease', 'readwrite');
+  var store = transaction.objectStore('lease');
+  var result = false;
+  var get = store.get('holder');
+  get.onsuccess = function () {
+    var holder = get.result;
+    var ours = holder && holder.tab === shatterPage.tab;
+    var expired = !holder || Date.now() - holder.at > kLeaseMs;
+    // Kept only while nobody took it over; taken when free or left to expire.
+    result = shatterPage.leaseHeld ? ours || !holder : ours || expired;
+    if (result) {
+      store.put({ tab: shatterPage.tab, at: Date.now() }, 'holder');
+    }
+  };
+  transaction.oncomplete = function () { done(result); };
+  transaction.onerror = transaction.onabort = function () { done(false); };
+}
+
+function startLease(done) {
+  var channel = typeof BroadcastChannel !== 'undefined' ? new BroadcastChannel('shatter-range') : null;
+  var answered = false;
+  if (channel) {
+    channel.onmessage = function (event) {
+      if (event.data.type === 'who' && shatterPage.leaseHeld && !shatterPage.ended) {
+        channel.postMessage({ type: 'here', instance: shatterPage.instance });
+      } else if (event.data.type === 'here' && event.data.instance !== shatterPage.instance) {
+        answered = true;
+      }
+    };
+    channel.postMessage({ type: 'who', instance: shatterPage.instance });
+  }
+  openLeaseDb(function (db) {
+    if (!db) {
+      // No IndexedDB (private browsing in some browsers): the game plays without saving.
+      done(true, false);
+      return;
+    }
+    // Give a playing tab time to answer over the channel.
+    setTimeout(function () {
+      if (answered) {
+        done(false, true);
+        return;
+      }
+      claimLease(db, function (held) {
+        if (!held) {
+          done(false, true);
+          return;
+        }
+        shatterPage.leaseHeld = true;
+        var beat = setInterval(function () {
+          claimLease(db, function (still) {
+            if (!still && shatterPage.leaseHeld) {
+              shatterPage.leaseHeld = false;
+              clearInterval(beat);
+              Module.shatterOpenElsewhere();
+              Browser.mainLoop.pause();
+            }
+          });
+        }, kHeartbeatMs);
+        done(true, true);
+      });
+    }, channel ? 250 : 0);
+  });
+}
+
+// ---- The data folder ----------------------------------------------------------------------
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   FS.mkdir('/data');
-  FS.mount(IDBFS, {}, '/data');
   addRunDependency('shatter-data');
-  FS.syncfs(true, function (error) {
-    if (error) {
-      Module.shatterStorageFailed(error);
+  startLease(function (play, storage) {
+    if (!play) {
+      Module.shatterOpenElsewhere();
+      return;  // the game never starts in this tab
     }
-    removeRunDependency('shatter-data');
+    if (!storage) {
+      Module.shatterStorageFailed('IndexedDB is not available');
+      removeRunDependency('shatter-data');
+      return;
+    }
+    FS.mount(IDBFS, {}, '/data');
+    FS.syncfs(true, function (error) {
+      if (error) {
+        Module.shatterStorageFailed(error);
+      }
+      removeRunDependency('shatter-data');
+    });
   });
 });
 
-// Writes the data folder to IndexedDB; one write at a time, a request meanwhile runs after it.
+// Writes the data folder to IndexedDB, only while this tab holds the lease; one write at a
+// time, and a request meanwhile runs after it.
 Module.shatterPersist = (function () {
   var busy = false;
   var again = false;
   function persist() {
+    if (!shatterPage.leaseHeld) {
+      return;
+    }
     if (busy) {
       again = true;
       return;
@@ -31,6 +162,7 @@ Module.shatterPersist = (function () {
       if (error) {
         console.error('[error] cannot save the data folder to IndexedDB: ' + error);
       }
+      Module.shatterPersisted = (Module.shatterPersisted || 0) + 1;
       if (again) {
         again = false;
         persist();
@@ -40,14 +172,109 @@ Module.shatterPersist = (function () {
   return persist;
 })();
 
+// ---- Sound --------------------------------------------------------------------------------
+function audioContexts() {
+  var found = [];
+  if (typeof AL !== 'undefined' && AL.contexts) {
+    for (var id in AL.contexts) {
+      if (AL.contexts[id] && AL.contexts[id].audioCtx) {
+        found.push(AL.contexts[id].audioCtx);
+      }
+    }
+  }
+  return found;
+}
+Module.shatterAudioState = function () {
+  var contexts = audioContexts();
+  return contexts.length ? contexts[0].state : 'none';
+};
+
+function onGesture() {
+  shatterPage.audioUnlocked = true;
+  if (document.visibilityState === 'visible') {
+    audioContexts().forEach(function (context) { context.resume(); });
+  }
+  guardHistory();
+  enterFullscreen();
+}
+['touchend', 'click', 'keydown'].forEach(function (type) {
+  window.addEventListener(type, onGesture, true);
+});
+
+// ---- Fullscreen, landscape ----------------------------------------------------------------
+function enterFullscreen() {
+  var root = document.documentElement;
+  if (document.fullscreenElement || !root.requestFullscreen || !matchMedia('(pointer: coarse)').matches) {
+    return;
+  }
+  root.requestFullscreen({ navigationUI: 'hide' }).then(function () {
+    if (screen.orientation && screen.orientation.lock) {
+      return screen.orientation.lock('landscape');
+    }
+  }).catch(function () {});  // refused: the game plays in the page as it is
+}
+
+function holdForPortrait() {
+  var portrait = window.innerHeight > window.innerWidth;
+  if (portrait === shatterPage.heldForPortrait || shatterPage.ended) {
+    return;
+  }
+  shatterPage.heldForPortrait = portrait;
+  Module.shatterPortrait(portrait);
+  if (!runtimeInitialized || !Browser.mainLoop.func) {
+    return;
+  }
+  if (portrait) {
+    Browser.mainLoop.pause();
+  } else {
+    Browser.mainLoop.resume();
+  }
+}
+window.addEventListener('resize', holdForPortrait);
+window.addEventListener('orientationchange', holdForPortrait);
+Module.postRun = Module.postRun || [];
+Module.postRun.push(holdForPortrait);
+
+// ---- The back key -------------------------------------------------------------------------
+var guarded = false;
+function guardHistory() {
+  if (!guarded && !shatterPage.ended) {
+    guarded = true;
+    history.pushState({ shatterGuard: true }, '');
+  }
+}
+window.addEventListener('popstate', function () {
+  guarded = false;
+  if (runtimeInitialized && !shatterPage.ended) {
+    Module._shatter_back();
+    guardHistory();
+  }
+});
+
+// ---- Lifecycle ----------------------------------------------------------------------------
 document.addEventListener('visibilitychange', function () {
-  if (document.visibilityState === 'hidden' && runtimeInitialized) {
+  var hidden = document.visibilityState === 'hidden';
+  audioContexts().forEach(function (context) {
+    if (hidden) {
+      context.suspend();
+    } else if (shatterPage.audioUnlocked) {
+      context.resume();
+    }
+  });
+  if (hidden && runtimeInitialized) {
     Module.shatterPersist();
   }
 });
 window.addEventListener('pagehide', function () {
-  if (runtimeInitialized) {
+  if (runtimeInitialized && !shatterPage.ended) {
     Module._shatter_quit();
-    Module.shatterPersist();
   }
 });
+// A page restored from the back/forward cache after pagehide has quit: start it afresh.
+window.addEventListener('pageshow', function (event) {
+  if (event.persisted && shatterPage.ended) {
+    location.reload();
+  }
+});
+Module.shatterMarkEnded = function () { shatterPage.ended = true; };
+Module.shatterFrameNumber = function () { return Browser.mainLoop.currentFrameNumber; };

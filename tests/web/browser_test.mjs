@@ -124,10 +124,144 @@ async function screenshot(browser, page, name) {
   return distinctColours(browser, png);
 }
 
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// The on-screen box of a UI object in CSS pixels, or null while it is not shown.
+async function uiBox(cdp, objectPath) {
+  const text = await read(cdp, `Module.ccall('shatter_ui_box', 'string', ['string'], [${JSON.stringify(objectPath)}])`);
+  if (!text) {
+    return null;
+  }
+  const [x, y, w, h] = text.split(' ').map(Number);
+  const ratio = kPhone.deviceScaleFactor;
+  return { x: x / ratio, y: y / ratio, w: w / ratio, h: h / ratio };
+}
+const centre = (box) => ({ x: box.x + box.w / 2, y: box.y + box.h / 2 });
+
+async function waitForBox(cdp, objectPath, seconds) {
+  const until = Date.now() + seconds * 1000;
+  while (Date.now() < until) {
+    const box = await uiBox(cdp, objectPath);
+    if (box) {
+      await sleep(300);  // let an opening animation settle
+      return (await uiBox(cdp, objectPath)) ?? box;
+    }
+    await sleep(100);
+  }
+  throw new Failure(`${objectPath}: not shown within ${seconds} s`);
+}
+
+const setting = (cdp, key) => read(cdp, `Module.ccall('shatter_setting_int', 'number', ['string'], [${JSON.stringify(key)}])`);
+
+// Touch by the DevTools protocol: each finger a touch point with an id of its own.
+async function touch(cdp, type, points) {
+  await cdp.send('Input.dispatchTouchEvent', {
+    type, touchPoints: points.map((p) => ({ x: p.x, y: p.y, id: p.id, radiusX: 4, radiusY: 4, force: 1 })) });
+}
+async function tap(cdp, at) {
+  await touch(cdp, 'touchStart', [{ ...at, id: 1 }]);
+  await sleep(80);
+  await touch(cdp, 'touchEnd', []);
+  await sleep(150);
+}
+async function tapObject(cdp, objectPath, seconds = 20) {
+  await tap(cdp, centre(await waitForBox(cdp, objectPath, seconds)));
+}
+
+async function persistedCount(cdp) {
+  return read(cdp, 'Module.shatterPersisted || 0');
+}
+
+async function playThrough(browser, url) {
+  // Smoke: the page loads, shows its first frame at the device pixel ratio, logs no error.
+  const first = await openPhonePage(browser, url);
+  const { page, cdp, log } = first;
+  await waitFor(cdp, 'window.shatterFirstFrameAt !== undefined', 30, 'the first frame');
+  figures.firstFrameMs = Math.round(await read(cdp, 'window.shatterFirstFrameAt'));
+  console.log(`first frame ${figures.firstFrameMs} ms after navigation`);
+  const drawable = await read(cdp, '[Module.canvas.width, Module.canvas.height]');
+  check(Math.abs(drawable[0] - kPhone.width * kPhone.deviceScaleFactor) <= 2 &&
+        Math.abs(drawable[1] - kPhone.height * kPhone.deviceScaleFactor) <= 2,
+        `the canvas fills the viewport at the device pixel ratio (${drawable.join('x')})`);
+  check(log.errors.length === 0, `no console error on the splash (${log.errors.join(' | ')})`);
+  check((await read(cdp, 'Module.shatterAudioState()')) !== 'running',
+        'no sound before the first gesture');
+
+  // Consent by touch; the first touchend starts the sound.
+  await tapObject(cdp, 'UI/GDPRDialoge/Panel/Agree');
+  await waitFor(cdp, "Module.shatterAudioState() === 'running'", 5, 'the audio context running');
+  check(true, 'the audio context runs after the first tap');
+  await waitFor(cdp, `Module.ccall('shatter_setting_int', 'number', ['string'], ['GDPRPolicy']) === 1`, 5,
+                'the consent answer stored');
+  await waitForBox(cdp, 'UI/Menu/PlayButton', 30);
+  const menuAt = await read(cdp, 'performance.now()');
+  figures.menuMs = Math.round(menuAt);
+  check((await screenshot(browser, page, 'menu')) > 8, 'the menu screenshot is not blank');
+
+  // PLAY, then aim by a drag on the swipe area while a second finger holds FIRE.
+  await tapObject(cdp, 'UI/Menu/PlayButton');
+  const fire = centre(await waitForBox(cdp, 'UI/HUD/FireButton', 30));
+  const swipe = await waitForBox(cdp, 'UI/HUD/SwipeArea', 5);
+  const from = { x: swipe.x + swipe.w * 0.35, y: swipe.y + swipe.h * 0.5 };
+  await touch(cdp, 'touchStart', [{ ...from, id: 1 }]);
+  for (let i = 1; i <= 8; ++i) {
+    await touch(cdp, 'touchMove', [{ x: from.x + i * 3, y: from.y - i, id: 1 }]);
+    await sleep(30);
+  }
+  await touch(cdp, 'touchStart', [{ x: from.x + 24, y: from.y - 8, id: 1 }, { ...fire, id: 2 }]);
+  await sleep(200);
+  await touch(cdp, 'touchEnd', [{ x: from.x + 24, y: from.y - 8, id: 1 }]);  // FIRE released
+  await sleep(100);
+  await touch(cdp, 'touchEnd', []);
+  await sleep(1500);
+  check((await screenshot(browser, page, 'level')) > 8, 'the level screenshot is not blank');
+  check(log.errors.length === 0, `no console error through the level (${log.errors.join(' | ')})`);
+  const heapBytes = await read(cdp, 'HEAP8.length');
+  figures.wasmHeapMB = Math.round(heapBytes / 1048576);
+
+  // A second tab of the game does not start, so it cannot write over the first one's progress.
+  const second = await openPhonePage(browser, url);
+  await waitFor(second.cdp, "document.getElementById('message').textContent.includes('another tab')", 10,
+                'the second tab saying the game is open elsewhere');
+  check((await read(second.cdp, 'window.shatterFirstFrameAt === undefined')), 'the second tab never starts the game');
+  await second.page.close();
+
+  // The stored progress comes back from IndexedDB after a reload.
+  const stored = { consent: await setting(cdp, 'GDPRPolicy'), level: await setting(cdp, 'CurrentLevel'),
+                   coins: await setting(cdp, 'totalCoins') };
+  await waitFor(cdp, 'Module.shatterPersisted > 0', 5, 'a copy of the data folder in IndexedDB');
+  await page.reload({ waitUntil: 'load' });
+  await waitFor(cdp, 'window.shatterFirstFrameAt !== undefined', 30, 'the first frame after the reload');
+  const back = { consent: await setting(cdp, 'GDPRPolicy'), level: await setting(cdp, 'CurrentLevel'),
+                 coins: await setting(cdp, 'totalCoins') };
+  check(JSON.stringify(back) === JSON.stringify(stored),
+        `the stored keys came back after the reload (${JSON.stringify(back)})`);
+
+  // Portrait holds the frame loop; landscape lets it run again.
+  await page.setViewport({ ...kPhone, width: kPhone.height, height: kPhone.width, isLandscape: false });
+  await sleep(300);
+  const heldAt = await read(cdp, 'Module.shatterFrameNumber()');
+  await sleep(700);
+  check((await read(cdp, 'Module.shatterFrameNumber()')) === heldAt, 'portrait holds the game');
+  check((await read(cdp, "document.getElementById('message').textContent")).includes('Turn'),
+        'portrait asks to turn the phone');
+  await page.setViewport(kPhone);
+  await sleep(500);
+  check((await read(cdp, 'Module.shatterFrameNumber()')) > heldAt, 'landscape plays on');
+
+  // The back key: the phone's back gesture goes back in the page's history; on the menu it
+  // quits the orderly way and the page offers to play again.
+  await tapObject(cdp, 'UI/Menu/PlayButton', 30).catch(() => {});
+  await read(cdp, 'history.back()');
+  await sleep(1000);
+  check(log.errors.length === 0, `no console error (${log.errors.join(' | ')})`);
+}
+
 const server = await serve(webDir);
 const url = `http://127.0.0.1:${server.address().port}/`;
 const args = ['--headless=new', '--use-gl=angle', '--use-angle=swiftshader',
-              '--enable-unsafe-swiftshader', '--autoplay-policy=user-gesture-required',
+              '--enable-unsafe-swiftshader',
               '--disable-dev-shm-usage'];
 if (process.getuid && process.getuid() === 0) {
   args.push('--no-sandbox');  // Chromium refuses to run as root otherwise
@@ -136,14 +270,7 @@ const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', ar
                                          userDataDir: fs.mkdtempSync(path.join(outDir, 'profile-')) });
 let failed = null;
 try {
-  // Smoke: the page loads, shows its first frame, logs no error.
-  const { page, cdp, log } = await openPhonePage(browser, url);
-  await waitFor(cdp, 'window.shatterFirstFrameAt !== undefined', 30, "the first frame");
-  figures.firstFrameMs = Math.round(await read(cdp, 'window.shatterFirstFrameAt'));
-  console.log(`first frame ${figures.firstFrameMs} ms after navigation`);
-  await new Promise((r) => setTimeout(r, 1500));
-  check((await screenshot(browser, page, 'splash')) > 8, 'the splash screenshot is not blank');
-  check(log.errors.length === 0, `no console error (${log.errors.join(' | ')})`);
+  await playThrough(browser, url);
 } catch (error) {
   failed = error;
 } finally {
