@@ -53,6 +53,7 @@ function check(condition, what) {
 
 const figures = {};
 const consoleLogs = [];  // every page's, shown when a check fails
+let lastPage = null;  // its screenshot is kept when a check fails
 const kPhone = { width: 915, height: 412, deviceScaleFactor: 2.625, isMobile: true,
                  hasTouch: true, isLandscape: true };
 
@@ -61,6 +62,7 @@ async function openPhonePage(browser, url) {
   const page = await browser.newPage();
   const log = { errors: [], lines: [] };
   consoleLogs.push(log);
+  lastPage = page;
   page.on('console', (message) => {
     const line = `${message.type()}: ${message.text()}`;
     log.lines.push(line);
@@ -226,6 +228,7 @@ async function playThrough(browser, url) {
                 'the second tab saying the game is open elsewhere');
   check((await read(second.cdp, 'window.shatterFirstFrameAt === undefined')), 'the second tab never starts the game');
   await second.page.close();
+  lastPage = page;
 
   // The stored progress comes back from IndexedDB after a reload.
   const stored = { consent: await setting(cdp, 'GDPRPolicy'), level: await setting(cdp, 'CurrentLevel'),
@@ -273,6 +276,7 @@ try {
   await playThrough(browser, url);
 } catch (error) {
   failed = error;
+  await lastPage?.screenshot({ path: path.join(outDir, 'failure.png') }).catch(() => {});
 } finally {
   fs.writeFileSync(path.join(outDir, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
   await browser.close();
