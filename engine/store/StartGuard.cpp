@@ -33,14 +33,16 @@ constexpr char kCrashMark[] = "crashed\n";
 constexpr std::size_t kMarkerBytes = kRecordBytes + sizeof kCrashMark - 1;
 // Starts in a row that crashed after loading the same file before a trial without it.
 constexpr int kStrikesBeforeTrial = 2;
-// The crash handler's own stack: a stack overflow leaves none to run on.
-constexpr std::size_t kAltStackBytes = 64 * 1024;
 
 // Read by the signal handler, so plain globals set only while no handler of ours is installed.
 int gMarkerFd = -1;
 std::array<struct sigaction, kCrashSignals.size()> gPrevious{};
+#ifndef __EMSCRIPTEN__
+// The crash handler's own stack: a stack overflow leaves none to run on.
+constexpr std::size_t kAltStackBytes = 64 * 1024;
 alignas(16) std::array<char, kAltStackBytes> gAltStack;
 stack_t gPreviousAltStack{};
+#endif
 
 std::filesystem::path WithSuffix(const std::filesystem::path& file, const std::string& suffix) {
     std::filesystem::path p = file;
@@ -94,10 +96,13 @@ void StartGuard::Arm(const std::filesystem::path& file) {
     marker_ = marker;
     Write();
 
+#ifndef __EMSCRIPTEN__
+    // The browser has no signal stacks (a fault there ends the page's run, leaving the marker).
     stack_t altStack{};
     altStack.ss_sp = gAltStack.data();
     altStack.ss_size = gAltStack.size();
     ::sigaltstack(&altStack, &gPreviousAltStack);
+#endif
     struct sigaction action {};
     action.sa_handler = &OnCrashSignal;
     action.sa_flags = SA_ONSTACK;
@@ -231,7 +236,9 @@ void StartGuard::Disarm() {
     for (size_t i = 0; i < kCrashSignals.size(); ++i) {
         ::sigaction(kCrashSignals[i], &gPrevious[i], nullptr);
     }
+#ifndef __EMSCRIPTEN__
     ::sigaltstack(&gPreviousAltStack, nullptr);
+#endif
     ::close(gMarkerFd);
     gMarkerFd = -1;
     // The trial went well: what it left out is to blame.

@@ -171,8 +171,23 @@ async function tapObject(cdp, objectPath, seconds = 20) {
   await tap(cdp, centre(await waitForBox(cdp, objectPath, seconds)));
 }
 
-async function persistedCount(cdp) {
-  return read(cdp, 'Module.shatterPersisted || 0');
+// Waits for a UI object, closing the simulated full-screen ads that come up meanwhile, as a
+// player would.
+async function waitPastAds(cdp, objectPath, seconds) {
+  const until = Date.now() + seconds * 1000;
+  while (Date.now() < until) {
+    const close = await uiBox(cdp, 'AdOverlay/FullScreen/Close');
+    if (close) {
+      await tap(cdp, centre(close));
+      await sleep(300);
+      continue;
+    }
+    if (await uiBox(cdp, objectPath)) {
+      return waitForBox(cdp, objectPath, 5);
+    }
+    await sleep(150);
+  }
+  throw new Failure(`${objectPath}: not shown within ${seconds} s`);
 }
 
 async function playThrough(browser, url) {
@@ -203,7 +218,7 @@ async function playThrough(browser, url) {
 
   // PLAY, then aim by a drag on the swipe area while a second finger holds FIRE.
   await tapObject(cdp, 'UI/Menu/PlayButton');
-  const fire = centre(await waitForBox(cdp, 'UI/HUD/FireButton', 30));
+  const fire = centre(await waitPastAds(cdp, 'UI/HUD/FireButton', 30));
   const swipe = await waitForBox(cdp, 'UI/HUD/SwipeArea', 5);
   const from = { x: swipe.x + swipe.w * 0.35, y: swipe.y + swipe.h * 0.5 };
   await touch(cdp, 'touchStart', [{ ...from, id: 1 }]);
