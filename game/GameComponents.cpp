@@ -32,6 +32,7 @@
 #include "game/world/BottleExplosion.h"
 #include "game/world/Explosion.h"
 #include "game/world/ExplosiveBarrelScript.h"
+#include "game/weapons/CrosshairFeedback.h"
 #include "game/world/HitEffects.h"
 #include "game/world/LookAtCamera.h"
 #include "game/world/PlayRandomAudioClip.h"
@@ -76,6 +77,7 @@ void RegisterGameComponents(engine::TypeRegistry& types) {
     types.Register<AddRewardCollision>();
     types.Register<ShatterBurst>();
     types.Register<HitEffects>();
+    types.Register<CrosshairFeedback>();
     types.Register<BulletFlight>();
     types.Register<BulletMover>();
     types.Register<RotatBullet>();

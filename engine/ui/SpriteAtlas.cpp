@@ -31,6 +31,7 @@ constexpr std::array<Cell, SpriteAtlas::kCount> kCells = {{
     {"switchOn", 192, 128, 128, 64, 0.0f},
     {"switchOff", 192, 192, 128, 64, 0.0f},
     {"check", 448, 0, 64, 64, 0.0f},
+    {"hitMarker", 448, 64, 64, 64, 0.0f},
 }};
 
 using sprite::Circle;
@@ -88,19 +89,32 @@ void PaintSprites(Image& image) {
     Paint(image, bullet, Color(0.7f, 0.52f, 0.18f, 1.0f),
           [](Vec2 p) { return RoundedBox(p, Vec2(32.0f, 119.0f), Vec2(17.0f, 5.0f), 2.0f); });
 
-    // Crosshair: a ring, four ticks and a dot, white on a dark outline so it reads on glass
-    // and on bright walls alike.
+    // Crosshair: four thin arms around an open middle and a centre dot, white on a dark
+    // outline so it reads on glass and on bright walls alike; the open middle leaves the target
+    // under it in sight.
     const Cell& cross = kCells[5];
     const auto crossShape = [](Vec2 p) {
         const Vec2 c(64.0f);
-        float d = std::min(Ring(p, c, 34.0f, 2.5f), Circle(p, c, 3.5f));
-        d = std::min(d, Segment(p, c + Vec2(0, -60), c + Vec2(0, -44), 2.5f));
-        d = std::min(d, Segment(p, c + Vec2(0, 44), c + Vec2(0, 60), 2.5f));
-        d = std::min(d, Segment(p, c + Vec2(-60, 0), c + Vec2(-44, 0), 2.5f));
-        return std::min(d, Segment(p, c + Vec2(44, 0), c + Vec2(60, 0), 2.5f));
+        float d = Circle(p, c, 6.0f);
+        d = std::min(d, Segment(p, c + Vec2(0, -60), c + Vec2(0, -24), 3.5f));
+        d = std::min(d, Segment(p, c + Vec2(0, 24), c + Vec2(0, 60), 3.5f));
+        d = std::min(d, Segment(p, c + Vec2(-60, 0), c + Vec2(-24, 0), 3.5f));
+        return std::min(d, Segment(p, c + Vec2(24, 0), c + Vec2(60, 0), 3.5f));
     };
-    Paint(image, cross, outline, [&](Vec2 p) { return crossShape(p) - 2.0f; });
+    Paint(image, cross, outline, [&](Vec2 p) { return crossShape(p) - 2.5f; });
     Paint(image, cross, white, crossShape);
+
+    // Hit marker: four short diagonal strokes around the middle, drawn over the crosshair.
+    const auto markerShape = [](Vec2 p) {
+        const Vec2 c(32.0f);
+        float d = 1e3f;
+        for (const Vec2 dir : {Vec2(1, 1), Vec2(1, -1), Vec2(-1, 1), Vec2(-1, -1)}) {
+            d = std::min(d, Segment(p, c + dir * 11.0f, c + dir * 27.0f, 3.0f));
+        }
+        return d;
+    };
+    Paint(image, kCells[9], outline, [&](Vec2 p) { return markerShape(p) - 2.0f; });
+    Paint(image, kCells[9], white, markerShape);
 
     // On/off switches: a pill with its knob at the right (on) or, dimmed, at the left (off).
     const auto pill = [](Vec2 p) { return RoundedBox(p, Vec2(64, 32), Vec2(62, 30), 30.0f); };
