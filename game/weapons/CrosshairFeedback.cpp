@@ -39,7 +39,8 @@ bool CrosshairFeedback::AimOnBottle() const {
     // The very ray a shot is cast along.
     const engine::Transform& view = camera->Owner().Xform();
     const auto hit = physics->RayCast(view.Position(), view.Forward());
-    const auto* bottle = hit && hit->object ? hit->object->GetComponent<BottleExplosion>() : nullptr;
+    const auto* bottle =
+        hit && hit->object ? hit->object->GetComponent<BottleExplosion>() : nullptr;
     return bottle && !bottle->IsBroken();
 }
 

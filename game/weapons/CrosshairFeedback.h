@@ -18,7 +18,7 @@ public:
     static constexpr const char* kTypeName = "CrosshairFeedback";
     static void Reflect(engine::TypeBuilder<CrosshairFeedback>& t);
 
-    engine::Color color{1.0f};                             ///< resting
+    engine::Color color{1.0f};                              ///< resting
     engine::Color onBottleColor{1.0f, 0.35f, 0.25f, 1.0f};  ///< while the aim rests on a bottle
     float spread = 1.5f;          ///< size multiplier at the start of a spread
     float spreadSeconds = 0.15f;  ///< a spread's time back to the resting size

@@ -1,8 +1,8 @@
-// The windowed game brought to each moment a player sees (the menu, a level in play, the
-// slow-motion last shot, the completion dialog, the shop, the interstitial at pause and the
-// rewarded continue after a failure) by scripted input on fixed frames, screenshotted, and
-// checked to show what it should where it should. With SHATTER_SCREENSHOT_DIR set the PNGs
-// are kept there (`make screenshots` writes docs/).
+// The windowed game brought to each moment a player sees (the menu, a level in play, a
+// bottle bursting, a miss's impact, the slow-motion last shot, the completion dialog, the shop, the
+// interstitial at pause and the rewarded continue after a failure) by scripted input on fixed
+// frames, screenshotted, and checked to show what it should where it should. With
+// SHATTER_SCREENSHOT_DIR set the PNGs are kept there (`make screenshots` writes docs/).
 
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
@@ -51,7 +51,10 @@ constexpr Probe kTeal(const char* what, int x, int y) {
 constexpr Probe kNavy(const char* what, int x, int y) {
     return {what, x, y, 30, 38, 64, 25};
 }
-constexpr Probe kCrosshair{"crosshair", 960, 495, 255, 255, 255, 30};
+constexpr Probe kCrosshair{"crosshair", 960, 525, 255, 255, 255, 30};
+// The crosshair's colour while the aim rests on a bottle, and its hit marker's.
+constexpr Probe kCrosshairOnBottle{"crosshair on a bottle", 960, 525, 255, 89, 64, 45};
+constexpr Probe kHitMarker{"hit marker", 969, 549, 255, 77, 51, 45};
 constexpr Probe kFireButton{"fire button", 1640, 780, 228, 72, 58, 40};
 constexpr Probe kAdBackdrop{"ad backdrop", 200, 900, 13, 15, 23, 10};
 constexpr Probe kAdClose{"ad close button", 1620, 60, 230, 230, 235, 15};
@@ -98,14 +101,20 @@ json BotActions(const json& play) {
     return actions;
 }
 
-int64_t LastShotFrame(const json& play) {
-    int64_t last = 0;
+/// The frames of the recorded play's shots (fire button releases), in order.
+std::vector<int64_t> ShotFrames(const json& play) {
+    std::vector<int64_t> shots;
     for (const json& action : play["actions"]) {
         if (action.contains("release")) {
-            last = action["frame"].get<int64_t>();
+            shots.push_back(action["frame"].get<int64_t>());
         }
     }
-    return last;
+    return shots;
+}
+
+int64_t LastShotFrame(const json& play) {
+    const std::vector<int64_t> shots = ShotFrames(play);
+    return shots.empty() ? 0 : shots.back();
 }
 
 constexpr float kPlayX = 960, kPlayY = 800;  // the menu's play button
@@ -158,6 +167,27 @@ const std::vector<Moment>& Moments() {
            kCrosshair.tolerance, false},
           kFireButton},
          true},
+        {"burst",
+         kReturning,
+         [](const json& play, int64_t* frames) {
+             // Just after the shot before the last one: its bottle bursts.
+             const std::vector<int64_t> shots = ShotFrames(play);
+             *frames = (shots.size() >= 2 ? shots[shots.size() - 2] : 0) + 2;
+             return BotActions(play);
+         },
+         {kHitMarker, kFireButton},
+         true},
+        {"impact",
+         kReturning,
+         [](const json&, int64_t* frames) {
+             // Aimed at the shelf below the bottles: a miss's spark, dust and hole.
+             *frames = 156;
+             return Join(
+                 {Press(1, kPlayX, kPlayY), json::array({{{"frame", 30}, {"swipe", {0, 120}}},
+                                                         {{"frame", 140}, {"press", "Fire1"}},
+                                                         {{"frame", 141}, {"release", "Fire1"}}})});
+         },
+         {kCrosshair, kFireButton}},
         {"complete",
          kReturning,
          [](const json& play, int64_t* frames) {
