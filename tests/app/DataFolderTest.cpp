@@ -4,16 +4,16 @@
 // started with the two signals blocked, as a launcher may, so that one sent while the system
 // still loads its libraries waits for its handlers.
 
-#include <fcntl.h>
-#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -63,19 +63,40 @@ void SeedProgress(const std::filesystem::path& data, int level) {
     }
 }
 
+// Whether process `pid` holds an flock on `file`, as /proc/locks lists it ("1: FLOCK
+// ADVISORY WRITE <pid> <major>:<minor>:<inode> 0 EOF"). Looking takes no lock: a probe that
+// locked the file itself could make the game starting meanwhile find it busy and quit.
+bool HoldsFlock(pid_t pid, const std::filesystem::path& file) {
+    struct stat named {};
+    if (::stat(file.c_str(), &named) != 0) {
+        return false;
+    }
+    std::ifstream locks("/proc/locks");
+    for (std::string line; std::getline(locks, line);) {
+        std::istringstream fields(line);
+        std::string number, kind, advisory, access, device;
+        pid_t holder = 0;
+        if (fields >> number >> kind >> advisory >> access >> holder >> device && kind == "FLOCK" &&
+            holder == pid && device.ends_with(":" + std::to_string(named.st_ino))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Waits until the running game holds the data folder's lock.
 void WaitForLock(Game& game, const std::filesystem::path& data) {
-    const auto held = [&] {
-        const int fd = ::open((data / "shatter.lock").c_str(), O_RDONLY | O_CLOEXEC);
-        const bool busy = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-        if (fd >= 0) {
-            ::close(fd);
-        }
-        return busy;
-    };
+    const pid_t pid = game.Child().Pid();
+    const auto held = [&] { return HoldsFlock(pid, data / "shatter.lock"); };
+    // Looked at again at least every 20 ms: the game need not write anything once it holds it.
     const auto until = PipedChild::Clock::now() + std::chrono::seconds(60);
-    ASSERT_TRUE(game.Child().ReadUntil(until, held)) << game.Log();
-    ASSERT_TRUE(held()) << "the game did not take the lock within a minute";
+    while (!held() && PipedChild::Clock::now() < until) {
+        ASSERT_TRUE(
+            game.Child().ReadUntil(PipedChild::Clock::now() + std::chrono::milliseconds(20), held))
+            << "the game ended before taking the lock:\n"
+            << game.Log();
+    }
+    ASSERT_TRUE(held()) << "the game did not take the lock within a minute\n" << game.Log();
 }
 
 TEST(DataFolder, ASecondCopyExitsWithOneLineAndWritesNothing) {

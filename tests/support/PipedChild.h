@@ -88,6 +88,8 @@ public:
     PipedChild& operator=(const PipedChild&) = delete;
 
     bool Running() const { return pid_ > 0; }
+    /// The child's process id, -1 once it has been waited for.
+    pid_t Pid() const { return pid_; }
     /// Why the child did not start (an errno value), 0 when it did.
     int SpawnError() const { return spawnError_; }
 
