@@ -52,7 +52,11 @@ void CrosshairFeedback::OnFrame() {
     }
 
     // A round gone from the magazine is a shot.
-    const auto* gun = World().FindFirstActive<GunController>();
+    // The gun in play, looked for again only once it stops being live (a rig swap).
+    if (!gun_ || !gun_->IsLive()) {
+        gun_.Reset(World().FindFirstActive<GunController>());
+    }
+    const GunController* gun = gun_.Get();
     const int ammo = gun ? gun->CurrentAmmo() : -1;
     if (gun && lastAmmo_ >= 0 && ammo < lastAmmo_) {
         spreadLeft_ = 1.0f;

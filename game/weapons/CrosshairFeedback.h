@@ -13,6 +13,8 @@
 
 namespace game {
 
+class GunController;
+
 class CrosshairFeedback final : public engine::Component {
 public:
     static constexpr const char* kTypeName = "CrosshairFeedback";
@@ -38,6 +40,7 @@ public:
 private:
     bool AimOnBottle() const;
 
+    engine::WeakRef<GunController> gun_;
     engine::Vec2 restSize_{0.0f};
     bool onBottle_ = false;
     float spreadLeft_ = 0.0f;
