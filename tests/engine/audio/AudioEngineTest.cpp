@@ -208,7 +208,9 @@ TEST(AudioEngineVoices, TheOldestOneShotGivesWayWhenAllVoicesAreBusy) {
     EXPECT_EQ(audio.Recorder()->Records().size(), 3u);
 }
 
-// The device opens on a worker; the runner gives OpenAL its null driver to open.
+// The device opens on a worker; the runner gives OpenAL its null driver to open. The sound
+// loops: a one-shot may start at once (its clip made while the device opened) and be over
+// by the time the rest of the clips are made, which is no fault.
 TEST(AudioOutputTest, ASoundAskedForWhileTheDeviceOpensPlaysOnIt) {
     TypeRegistry types;
     RegisterAudioComponents(types);
@@ -218,13 +220,15 @@ TEST(AudioOutputTest, ASoundAskedForWhileTheDeviceOpensPlaysOnIt) {
     AudioEngine& audio = InstallAudio(world, {.output = AudioDesc::Output::OpenAl});
     GameObject& gun = world.CreateObject("Gun");
     AudioSource& source = gun.AddComponent<AudioSource>();
-    const AudioEngine::VoiceHandle shot = audio.PlayForSource(source, "Gunshot", PlayKind::OneShot);
+    source.loop = true;
+    const AudioEngine::VoiceHandle shot = audio.PlayForSource(source, "Gunshot", PlayKind::Source);
     EXPECT_TRUE(audio.IsPlaying(shot));
     if (std::string(audio.OutputName()) != "OpenAL") {
         GTEST_SKIP() << "OpenAL's null driver did not open";
     }
     audio.Clips().WaitUntilReady();
     loop.RunFrame();
+    // A voice with its clip that the device does not play is released at the frame's start.
     EXPECT_TRUE(audio.IsPlaying(shot)) << "started on the device once its clip was made";
     EXPECT_EQ(audio.Recorder(), nullptr);
 }
