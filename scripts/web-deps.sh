@@ -21,8 +21,9 @@ fi
 
 # Debian packages.
 missing=()
-# npm may come with a Node of the machine's own rather than Debian's.
-wanted=(emscripten chromium dpkg-dev)
+# npm may come with a Node of the machine's own rather than Debian's. npm reaches its registry
+# over HTTPS, which a minimal system cannot check without the CA certificates.
+wanted=(emscripten chromium dpkg-dev ca-certificates)
 command -v npm >/dev/null || wanted+=(npm)
 for p in "${wanted[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
@@ -40,7 +41,11 @@ fi
 if [ ! -f "$out/node/node_modules/puppeteer-core/package.json" ]; then
   echo "web-deps: installing puppeteer-core@24 from npm"
   mkdir -p "$out/node"
-  npm install --silent --no-audit --no-fund --prefix "$out/node" puppeteer-core@24 >/dev/null
+  if ! npm install --no-audit --no-fund --prefix "$out/node" puppeteer-core@24 >"$out/npm.log" 2>&1; then
+    tail -n 20 "$out/npm.log"
+    echo "web-deps: npm could not install puppeteer-core@24 (log: $out/npm.log)" >&2
+    exit 1
+  fi
 fi
 
 source_version() { dpkg-query -W -f='${source:Version}' "$1"; }
