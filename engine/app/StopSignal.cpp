@@ -4,13 +4,17 @@
 
 #include <pthread.h>
 
+#include <atomic>
 #include <csignal>
 
 namespace engine {
 
 namespace {
 
-volatile std::sig_atomic_t gStopRequested = 0;
+// Atomic, not only volatile: the signal may be handled on any thread (a background
+// worker's too), while the main thread reads it.
+std::atomic<int> gStopRequested{0};
+static_assert(std::atomic<int>::is_always_lock_free, "set from a signal handler");
 bool gInstalled = false;
 
 void OnStopSignal(int) {
