@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Installs and builds what the web build needs, once; does nothing when all of it is present.
-#   - Debian packages: emscripten, chromium (the browser test), npm.
+#   - Debian packages: emscripten, chromium and node (the browser test, which speaks the
+#     DevTools protocol to the browser over a pipe, so it needs no package of its own).
 #   - SDL2, Bullet and zlib for WebAssembly, built from Debian's own source packages at the
 #     versions of the desktop build's packages, into build/web-deps/prefix. The source lines
 #     come from the machine's own apt sources (deb-src beside each deb), through a private apt
 #     configuration under build/, so the system's apt setup is left as it is.
 #   - The header-only libraries (glm, nlohmann-json, fmt, stb) are the desktop's own headers,
 #     linked into the prefix; stb's two implementations are compiled here.
-#   - puppeteer-core for the browser test, from npm, into build/web-deps/node.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 out="$root/build/web-deps"
@@ -21,10 +21,9 @@ fi
 
 # Debian packages.
 missing=()
-# npm may come with a Node of the machine's own rather than Debian's. npm reaches its registry
-# over HTTPS, which a minimal system cannot check without the CA certificates.
-wanted=(emscripten chromium dpkg-dev ca-certificates)
-command -v npm >/dev/null || wanted+=(npm)
+# Node may be the machine's own rather than Debian's.
+wanted=(emscripten chromium dpkg-dev)
+command -v node >/dev/null || wanted+=(nodejs)
 for p in "${wanted[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
     missing+=("$p")
@@ -35,17 +34,6 @@ if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   "${sudo_cmd[@]}" apt-get update -qq
   "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
-
-# The browser test's DevTools client (version 24: later ones need a newer Node).
-if [ ! -f "$out/node/node_modules/puppeteer-core/package.json" ]; then
-  echo "web-deps: installing puppeteer-core@24 from npm"
-  mkdir -p "$out/node"
-  if ! npm install --no-audit --no-fund --prefix "$out/node" puppeteer-core@24 >"$out/npm.log" 2>&1; then
-    tail -n 20 "$out/npm.log"
-    echo "web-deps: npm could not install puppeteer-core@24 (log: $out/npm.log)" >&2
-    exit 1
-  fi
 fi
 
 source_version() { dpkg-query -W -f='${source:Version}' "$1"; }
