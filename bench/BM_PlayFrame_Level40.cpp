@@ -125,6 +125,7 @@ void BM_PlayFrame_Level40(benchmark::State& state) {
     uint64_t allAllocations = 0;
     uint64_t quietAllocations = 0;
     int quietFrames = 0;
+    int quietFramesAllocating = 0;
     int lastShotFrame = -kQuietFrames;
     int dialogFrame = -1;
     for (auto _ : state) {
@@ -140,6 +141,7 @@ void BM_PlayFrame_Level40(benchmark::State& state) {
             } else if (i - lastShotFrame > kQuietFrames) {
                 quietAllocations += allocations;
                 ++quietFrames;
+                quietFramesAllocating += allocations > 0 ? 1 : 0;
             }
             if (dialogFrame < 0 &&
                 (world.Find("UI/CompleteDialog") || world.Find("UI/FailDialog"))) {
@@ -161,6 +163,7 @@ void BM_PlayFrame_Level40(benchmark::State& state) {
     state.counters["completed"] = world.Find("UI/CompleteDialog") ? 1 : 0;
     state.counters["allocs_quiet_frame"] =
         quietFrames ? static_cast<double>(quietAllocations) / quietFrames : 0.0;
+    state.counters["quiet_frames_allocating"] = quietFramesAllocating;
     state.counters["allocs_per_shot"] =
         shots ? static_cast<double>(allAllocations - quietAllocations) / shots : 0.0;
 }

@@ -136,11 +136,11 @@ AudioEngine::VoiceHandle AudioEngine::StartVoice(std::string_view clip, const Vo
 
 void AudioEngine::Begin(int slot) {
     Voice& v = voices_[slot];
-    std::string path;
+    ownerPath_.clear();
     if (recorder_ && v.hasOwner && v.owner) {
-        path = v.owner->Owner().Path();
+        v.owner->Owner().WritePath(ownerPath_);
     }
-    backend_->Start(slot, *v.clip, v.params, {v.kind, path, world_.Time().RealTime()});
+    backend_->Start(slot, *v.clip, v.params, {v.kind, ownerPath_, world_.Time().RealTime()});
 }
 
 int AudioEngine::FreeSlot() {

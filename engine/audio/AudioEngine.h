@@ -132,6 +132,7 @@ private:
     bool paused_ = false;
     uint64_t nextOrder_ = 1;
     std::vector<std::string> reportedUnknown_;
+    std::string ownerPath_;  // the playing source's path for the recorder, storage reused
     BackgroundWorker::Ticket opening_ = 0;     // the device's opening, until the output is taken
     BackgroundWorker opener_{"audio device"};  // last: stopped before what it fills goes
 };

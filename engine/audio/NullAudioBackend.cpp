@@ -1,23 +1,39 @@
 #include "engine/audio/NullAudioBackend.h"
 
+#include <algorithm>
+
 namespace engine {
 
 NullAudioBackend::NullAudioBackend(int voiceCount) : remaining_(static_cast<size_t>(voiceCount)) {
     for (Playing& p : remaining_) {
         p.seconds = -1.0f;
     }
+    records_.reserve(2 * kMaxRecords);
+}
+
+std::span<const PlayRecord> NullAudioBackend::Records() const {
+    const size_t kept = std::min(records_.size(), kMaxRecords);
+    return std::span<const PlayRecord>(records_).last(kept);
+}
+
+std::string_view NullAudioBackend::Intern(std::string_view text) {
+    auto it = names_.find(text);
+    if (it == names_.end()) {
+        it = names_.emplace(text).first;
+    }
+    return *it;
 }
 
 void NullAudioBackend::Start(int voice, const AudioClip& clip, const VoiceParams& params,
                              const PlayOrigin& origin) {
     remaining_[voice] = Playing{clip.Duration(), params.pitch, params.loop};
-    if (records_.size() >= kMaxRecords) {
-        records_.pop_front();
+    if (records_.size() == 2 * kMaxRecords) {
+        records_.erase(records_.begin(), records_.begin() + kMaxRecords);
     }
     PlayRecord& r = records_.emplace_back();
-    r.clip = clip.Name();
+    r.clip = Intern(clip.Name());
     r.kind = origin.kind;
-    r.source = origin.source;
+    r.source = Intern(origin.source);
     r.volume = params.volume;
     r.pitch = params.pitch;
     r.loop = params.loop;

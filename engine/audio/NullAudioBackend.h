@@ -2,9 +2,13 @@
 // The silent backend: plays nothing, records every play (clip, kind, source, volume, pitch,
 // position, master volume) and keeps each voice "playing" for its clip's duration, so
 // IsPlaying answers as a real output would. Used headless, in tests and without a sound
-// device. The record keeps the latest kMaxRecords plays.
+// device. The record keeps the latest kMaxRecords plays; once every clip and source has been
+// heard, recording a play allocates nothing.
 
-#include <deque>
+#include <set>
+#include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
@@ -30,8 +34,9 @@ public:
     void SetPaused(bool paused) override { paused_ = paused; }
     bool IsPaused() const { return paused_; }
 
-    /// Plays in the order they started (the latest kMaxRecords).
-    const std::deque<PlayRecord>& Records() const { return records_; }
+    /// Plays in the order they started (the latest kMaxRecords): a view of the record as it is
+    /// now, to be taken again after further plays.
+    std::span<const PlayRecord> Records() const;
     void ClearRecords() { records_.clear(); }
     float MasterVolume() const { return masterVolume_; }
     Vec3 ListenerPosition() const { return listenerPosition_; }
@@ -43,8 +48,12 @@ private:
         bool loop = false;
     };
 
+    /// The one stored copy of a clip name or source path, which records point into.
+    std::string_view Intern(std::string_view text);
+
     std::vector<Playing> remaining_;
-    std::deque<PlayRecord> records_;
+    std::vector<PlayRecord> records_;  // up to 2 * kMaxRecords, halved when full
+    std::set<std::string, std::less<>> names_;
     float masterVolume_ = 1.0f;
     Vec3 listenerPosition_{0.0f};
     bool paused_ = false;

@@ -1,7 +1,8 @@
 #pragma once
-// One play as the null audio backend records it, for tests and headless runs.
+// One play as the null audio backend records it, for tests and headless runs. The names point
+// into the backend's own copies and live as long as it does.
 
-#include <string>
+#include <string_view>
 
 #include "engine/core/Math.h"
 
@@ -16,9 +17,9 @@ enum class PlayKind {
 const char* PlayKindName(PlayKind kind);
 
 struct PlayRecord {
-    std::string clip;
+    std::string_view clip;
     PlayKind kind = PlayKind::Source;
-    std::string source;  ///< object path of the playing AudioSource; empty for AtPoint
+    std::string_view source;  ///< object path of the playing AudioSource; empty for AtPoint
     float volume = 1.0f;
     float pitch = 1.0f;
     bool loop = false;

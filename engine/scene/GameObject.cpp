@@ -30,11 +30,30 @@ void GameObject::SetActive(bool active) {
 }
 
 std::string GameObject::Path() const {
-    std::string path = name_;
-    for (const Transform* t = transform_.Parent(); t; t = t->Parent()) {
-        path.insert(0, t->Owner().Name() + "/");
-    }
+    std::string path;
+    WritePath(path);
     return path;
+}
+
+void GameObject::WritePath(std::string& out) const {
+    size_t length = name_.size();
+    for (const Transform* t = transform_.Parent(); t; t = t->Parent()) {
+        length += t->Owner().Name().size() + 1;
+    }
+    out.resize(length);
+    size_t end = length;
+    const GameObject* object = this;
+    for (;;) {
+        const std::string& name = object->Name();
+        end -= name.size();
+        out.replace(end, name.size(), name);
+        const Transform* parent = object->Xform().Parent();
+        if (!parent) {
+            break;
+        }
+        out[--end] = '/';
+        object = &parent->Owner();
+    }
 }
 
 Component& GameObject::AddComponent(std::unique_ptr<Component> component, const TypeInfo& type) {

@@ -51,6 +51,8 @@ public:
     bool IsDestroyRequested() const { return destroyRequested_; }
     /// Slash-separated names from the root ("Level1/Bottles/B3").
     std::string Path() const;
+    /// Writes Path() into `out`, reusing its storage (no allocation once it is long enough).
+    void WritePath(std::string& out) const;
 
     /// Adds a component; on a live object its OnCreate and OnEnable run before this returns.
     template <class T, class... Args>

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+
 #include "engine/app/FrameLoop.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSetup.h"
@@ -43,7 +45,7 @@ protected:
         return source;
     }
 
-    const std::deque<PlayRecord>& Played() { return audio.Recorder()->Records(); }
+    std::span<const PlayRecord> Played() { return audio.Recorder()->Records(); }
 
     World world;
     AudioEngine& audio;

@@ -107,7 +107,7 @@ protected:
         for (const engine::PlayRecord& r :
              game.World().Service<engine::AudioEngine>()->Recorder()->Records()) {
             if (r.source == "Radio") {
-                clips.push_back(r.clip);
+                clips.emplace_back(r.clip);
             }
         }
         return clips;
