@@ -30,6 +30,7 @@
 #include "game/weapons/SmoothMouseLook.h"
 #include "game/weapons/TutorialToShoot.h"
 #include "game/world/AddRewardCollision.h"
+#include "game/world/BlastShake.h"
 #include "game/world/BottleExplosion.h"
 #include "game/world/Explosion.h"
 #include "game/world/ExplosiveBarrelScript.h"
@@ -77,6 +78,7 @@ void RegisterGameComponents(engine::TypeRegistry& types) {
     types.Register<AddRewardCollision>();
     types.Register<ShatterBurst>();
     types.Register<HitEffects>();
+    types.Register<BlastShake>();
     types.Register<CrosshairFeedback>();
     types.Register<BulletFlight>();
     types.Register<BulletMover>();

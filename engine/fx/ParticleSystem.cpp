@@ -5,15 +5,12 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/Gravity.h"
 #include "engine/core/Log.h"
 #include "engine/fx/FxSystem.h"
 #include "engine/scene/World.h"
 
 namespace engine {
-
-namespace {
-constexpr float kGravity = 9.81f;
-}  // namespace
 
 void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& t) {
     t.Field("maxParticles", &ParticleSystem::maxParticles);

@@ -24,6 +24,7 @@
 #include <LinearMath/btAlignedObjectArray.h>
 
 #include "engine/app/Subsystem.h"
+#include "engine/core/Gravity.h"
 #include "engine/core/Math.h"
 #include "engine/physics/CollisionRules.h"
 #include "engine/physics/ContactTracker.h"
@@ -142,7 +143,7 @@ private:
     bool AcceptsForQuery(const Collider& collider, uint32_t layerMask, bool hitTriggers) const;
 
     engine::World& world_;
-    Vec3 gravity_{0.0f, -9.81f, 0.0f};
+    Vec3 gravity_{0.0f, -kGravity, 0.0f};
     CollisionRules rules_;
     // Declared before the Bullet world, which must go first.
     std::unique_ptr<BroadphaseFilter> filter_;

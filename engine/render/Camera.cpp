@@ -58,4 +58,15 @@ Mat4 Camera::ProjectionMatrix(float aspect) const {
     return glm::perspective(glm::radians(fov), aspect > 0.0f ? aspect : 1.0f, nearClip, farClip);
 }
 
+Mat4 Camera::DrawnProjectionMatrix(float aspect) const {
+    const Mat4 projection = ProjectionMatrix(aspect);
+    if (imageShift_ == Vec2(0.0f)) {
+        return projection;
+    }
+    // Clip space spans 2 across the height; a translation there moves every point alike.
+    const float across = aspect > 0.0f ? aspect : 1.0f;
+    const Vec3 shift(2.0f * imageShift_.x / across, 2.0f * imageShift_.y, 0.0f);
+    return glm::translate(Mat4(1.0f), shift) * projection;
+}
+
 }  // namespace engine

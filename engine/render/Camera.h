@@ -52,8 +52,20 @@ public:
     /// View to clip space for a width / height aspect; the field of view is clamped to 1..179°.
     Mat4 ProjectionMatrix(float aspect) const;
 
+    // ---- what is drawn only (a shake): the transform, and every ray cast from it, stay ----
+    /// Moves the drawn image across the screen, as shares of the view's height (x right, y up).
+    void SetImageShift(Vec2 share) { imageShift_ = share; }
+    Vec2 ImageShift() const { return imageShift_; }
+    /// Moves what this camera carries (a view model) as drawn, metres in the camera's axes.
+    void SetCarriedShift(Vec3 metres) { carriedShift_ = metres; }
+    Vec3 CarriedShift() const { return carriedShift_; }
+    /// ProjectionMatrix with the image shift applied: what the renderer draws with.
+    Mat4 DrawnProjectionMatrix(float aspect) const;
+
 private:
     Clear clearMode_ = Clear::Color;
+    Vec2 imageShift_{0.0f};
+    Vec3 carriedShift_{0.0f};
 };
 
 }  // namespace engine

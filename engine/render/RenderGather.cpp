@@ -44,9 +44,17 @@ void RenderGather::Collect(World& world, RenderFrame& frame) {
         }
         const Mat4 worldMatrix = next.parentWorld * next.transform->LocalMatrix();
         bool underCamera = next.underCamera;
+        // What a camera carries is drawn where its shake puts it; the objects stay put.
+        Mat4 childrenWorld = worldMatrix;
         for (const auto& component : object.Components()) {
             const Component& c = *component;
-            underCamera |= c.IsLive() && typeid(c) == typeid(Camera);
+            if (c.IsLive() && typeid(c) == typeid(Camera)) {
+                underCamera = true;
+                const Vec3 shift = static_cast<const Camera&>(c).CarriedShift();
+                if (shift != Vec3(0.0f)) {
+                    childrenWorld = glm::translate(worldMatrix, shift);
+                }
+            }
         }
         for (const auto& component : object.Components()) {
             if (!component->IsLive()) {
@@ -94,7 +102,7 @@ void RenderGather::Collect(World& world, RenderFrame& frame) {
         }
         const std::vector<Transform*>& children = next.transform->Children();
         for (auto it = children.rbegin(); it != children.rend(); ++it) {
-            stack_.push_back({*it, worldMatrix, underCamera});
+            stack_.push_back({*it, childrenWorld, underCamera});
         }
     }
     SetViews(frame);
@@ -121,7 +129,7 @@ void RenderGather::SetViews(RenderFrame& frame) {
         view.forward = -glm::normalize(Vec3(m[2]));
         view.view =
             glm::lookAt(view.position, view.position + view.forward, glm::normalize(Vec3(m[1])));
-        view.projection = camera.ProjectionMatrix(frame.Aspect());
+        view.projection = camera.DrawnProjectionMatrix(frame.Aspect());
         view.viewProjection = view.projection * view.view;
         view.clear = camera.ClearMode();
         view.clearColor = Color(SrgbToLinear(Vec3(camera.clearColor)), 1.0f);

@@ -9,6 +9,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/World.h"
+#include "game/world/BlastShake.h"
 #include "game/world/NonNegativeField.h"
 
 namespace game {
@@ -86,6 +87,9 @@ void Explosion::Blast(bool sendDamage) {
     }
     if (explosiveParticles.IsSet()) {
         world.Instantiate(explosiveParticles, centre, Xform().Rotation());
+    }
+    if (BlastShake* shake = BlastShake::instance.Get()) {
+        shake->Kick(centre);
     }
     world.Destroy(Owner());
 }

@@ -9,6 +9,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/World.h"
+#include "game/world/BlastShake.h"
 #include "game/world/NonNegativeField.h"
 #include "game/world/ProjectileBehaviour.h"
 
@@ -90,6 +91,9 @@ engine::Routine ExplosiveBarrelScript::Explosion(float delaySeconds) {
         }
     }
     PlaceGroundExplosion(wreck);
+    if (BlastShake* shake = BlastShake::instance.Get()) {
+        shake->Kick(centre);
+    }
     world.Destroy(Owner());
 }
 

@@ -7,6 +7,7 @@
 
 #include <glm/gtx/quaternion.hpp>
 
+#include "engine/core/Gravity.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Mesh.h"
 #include "engine/scene/World.h"
@@ -14,7 +15,6 @@
 namespace game {
 namespace {
 
-constexpr float kGravity = 9.81f;
 /// The shard mesh's outline spans 0.56 to 1.0 of its scale across.
 constexpr float kShardNarrowest = 0.56f;
 /// Shard meshes of this many shapes, shared by the pool.
@@ -206,7 +206,7 @@ void HitEffects::StepShard(Shard& shard, float dt) {
     engine::Vec3 position = shard.xform->Position();
     const bool resting = shard.spin == 0.0f && shard.velocity.y == 0.0f;
     if (!resting) {
-        shard.velocity.y -= kGravity * dt;
+        shard.velocity.y -= engine::kGravity * dt;
     }
     position += shard.velocity * dt;
     const float bottom = shard.floorY + shard.size * 0.1f;
