@@ -9,6 +9,7 @@
 
 #include "engine/core/Gravity.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/ColorSpace.h"
 #include "engine/render/Mesh.h"
 #include "engine/scene/World.h"
 
@@ -169,11 +170,12 @@ void HitEffects::Impact(engine::Vec3 point, engine::Vec3 normal,
                         const engine::MeshRenderer* surface) {
     const float length = glm::length(normal);
     const engine::Vec3 up = length > 1e-4f ? normal / length : engine::Vec3(0.0f, 1.0f, 0.0f);
-    engine::Color tint(0.6f, 0.58f, 0.55f, 1.0f);
+    // Particles take linear colours; a material's colour is written as picked (sRGB).
+    engine::Vec3 albedo(0.6f, 0.58f, 0.55f);
     if (surface) {
-        tint = surface->CurrentMaterial().color;
-        tint.w = 1.0f;
+        albedo = engine::Vec3(surface->CurrentMaterial().color);
     }
+    const engine::Color tint(engine::SrgbToLinear(albedo), 1.0f);
     Burst(sparks.Get(), point + up * 0.01f, up, sparksPerImpact, engine::Color(1.0f));
     Burst(dust.Get(), point + up * 0.01f, up, dustPerImpact, tint);
 

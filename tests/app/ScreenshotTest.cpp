@@ -180,12 +180,14 @@ const std::vector<Moment>& Moments() {
         {"impact",
          kReturning,
          [](const json&, int64_t* frames) {
-             // Aimed at the shelf below the bottles: a miss's spark, dust and hole.
+             // Aimed at the shelf below the bottles: a miss's spark, dust and hole, the aim
+             // moved on a little so the crosshair does not cover them.
              *frames = 156;
              return Join(
                  {Press(1, kPlayX, kPlayY), json::array({{{"frame", 30}, {"swipe", {0, 120}}},
                                                          {{"frame", 140}, {"press", "Fire1"}},
-                                                         {{"frame", 141}, {"release", "Fire1"}}})});
+                                                         {{"frame", 141}, {"release", "Fire1"}},
+                                                         {{"frame", 143}, {"swipe", {50, 25}}}})});
          },
          {kCrosshair, kFireButton}},
         {"complete",

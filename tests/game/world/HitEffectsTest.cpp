@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/fx/ParticleSystem.h"
+#include "engine/render/ColorSpace.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/world/BottleExplosion.h"
 #include "game/world/HitEffects.h"
@@ -73,6 +75,31 @@ TEST(HitEffects, PoolsAreCappedAndABreakOrImpactMakesNoObject) {
     EXPECT_EQ(e.effects->LiveHoles(), HitEffects::kHolePool);
     e.w.Seconds(e.effects->holeLifetime + 0.1);
     EXPECT_EQ(e.effects->LiveHoles(), 0) << "holes fade after their time";
+}
+
+TEST(HitEffects, AnImpactsDustTakesTheColourOfTheSurfaceItCameOff) {
+    EffectsWorld e;
+    engine::GameObject& puff = e.w.World().CreateObject("Dust", &e.effects->Xform());
+    puff.SetActive(false);
+    auto& dust = puff.AddComponent<engine::ParticleSystem>();
+    dust.playOnEnable = false;
+    puff.SetActive(true);
+    e.effects->dust.Reset(&dust);
+    engine::GameObject& wall = e.w.World().CreateObject("Wall");
+    wall.SetActive(false);
+    auto& surface = wall.AddComponent<engine::MeshRenderer>();
+    surface.mesh = "box";
+    surface.color = engine::Color(0.52f, 0.36f, 0.24f, 1.0f);
+    wall.SetActive(true);
+    e.effects->Impact({0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, &surface);
+    const engine::ParticleBatch puffs = dust.Batch();
+    ASSERT_EQ(puffs.count, static_cast<uint32_t>(e.effects->dustPerImpact));
+    // Drawn in display colours: the particles hold the linear value of the colour as picked.
+    const engine::Vec3 albedo = engine::SrgbToLinear({0.52f, 0.36f, 0.24f});
+    for (uint32_t i = 0; i < puffs.count; ++i) {
+        EXPECT_LT(glm::distance(engine::Vec3(puffs.instances[i].color), albedo), 1e-4f);
+    }
+    EXPECT_EQ(e.effects->LiveHoles(), 1);
 }
 
 TEST(HitEffects, ShardsReadWhereTheirBottleDoes) {
