@@ -21,7 +21,7 @@ public:
 
     float duration = 0.45f;      ///< seconds a shake takes to settle
     float imageShift = 0.012f;   ///< the image's largest jolt, share of the view's height
-    float carriedShift = 0.03f;  ///< the gun's largest jolt, metres
+    float carriedShift = 0.02f;  ///< the gun's largest jolt, metres
     float reach = 30.0f;         ///< metres from the camera at which a blast shakes least
     float farthest = 0.3f;       ///< share of the full shake a blast at `reach` or beyond gives
     float frequency = 23.0f;     ///< jolts per second

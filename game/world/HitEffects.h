@@ -33,7 +33,7 @@ public:
     int shardsPerBreak = 24;
     /// Across, as a share of the bottle's height, drawn between x and y: a shard's narrowest
     /// width stays a tenth of the bottle's height, so it reads wherever the bottle does.
-    engine::Vec2 shardSize{0.2f, 0.34f};
+    engine::Vec2 shardSize{0.2f, 0.42f};
     engine::Vec2 shardSpeed{1.2f, 3.2f};  ///< metres per second out of the hit
     float shardLift = 0.7f;               ///< share of upward push in each throw
     float shardSpin = 14.0f;              ///< radians per second at most
