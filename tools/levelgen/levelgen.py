@@ -12,6 +12,7 @@ import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
+import framing  # noqa: E402
 import jsonfmt  # noqa: E402
 from furniture import FURNITURE  # noqa: E402
 from levels import BENCH_LEVELS, BONUS_LEVELS, LEVELS  # noqa: E402
@@ -37,7 +38,7 @@ class Placed:
     """One piece of furniture in a level, as (kind, x, z, y=0, yaw=0), or as (kind, ("on",
     index, surface, along, toward)) on the surface of a piece placed before it."""
 
-    def __init__(self, entry, placed):
+    def __init__(self, entry, placed, pull):
         self.kind = entry[0]
         if self.kind not in FURNITURE:
             raise ValueError(f"unknown furniture {self.kind}")
@@ -48,7 +49,7 @@ class Placed:
             self.x, self.y, self.z = base.point(along, top, z + toward)
             self.yaw = base.yaw
             return
-        self.x, self.z = entry[1], entry[2]
+        self.x, self.z = pull(entry[1], entry[2])
         self.y = entry[3] if len(entry) > 3 else 0.0
         self.yaw = entry[4] if len(entry) > 4 else 0.0
 
@@ -57,7 +58,7 @@ class Placed:
         return [self.x + dx, self.y + local_y, self.z + dz]
 
 
-def _bottles(level, furniture):
+def _bottles(level, furniture, pull):
     """Bottle entries from the level's rows: (furniture index, surface, pattern[, spacing[,
     offset along the surface[, offset toward the front]]]); "." in a pattern leaves a gap."""
     entries = []
@@ -77,38 +78,59 @@ def _bottles(level, furniture):
                                 f"{piece.kind}'s {surface} ({half_width} each side)")
             entries.append((BOTTLES[letter], piece.point(x, top, z + toward), piece.yaw))
     for letter, x, y, z in level.get("loose", []):
+        x, z = pull(x, z)
         entries.append((BOTTLES[letter], [x, y, z], 0.0))
+    eye = (pull.origin[0], framing.EYE_HEIGHT, pull.origin[1])
+    scale = framing.bottle_scale(eye, [(t, p) for t, p, _ in entries]) if pull.fitted else 1.0
     return [{"template": t, "name": f"Bottle{i + 1}", "position": p}
             | ({"rotation": [0, yaw, 0]} if yaw else {})
+            | ({"scale": [scale] * 3} if scale != 1.0 else {})
             for i, (t, p, yaw) in enumerate(entries)]
+
+
+def _at(ground, height):
+    return ground[0], height, ground[1]
 
 
 def _group(name, entries):
     return [{"name": name, "children": entries}] if entries else []
 
 
-def level_file(level):
+def _anchors(level):
+    """Where the level's pieces stand on the floor, before the pull: what it is fitted to."""
+    points = [(e[1], e[2]) for e in level.get("furniture", []) if not isinstance(e[1], tuple)]
+    points += [(x, z) for _, x, z in level.get("barrels", [])]
+    points += [(x, z) for _, x, _, z in level.get("loose", [])]
+    return points
+
+
+def level_file(level, fitted=True):
+    """The level's file; `fitted` pulls its pieces near and sizes its bottles to read (the
+    bench levels stay as they were measured)."""
+    px, pz, pyaw = (list(level.get("player", (0, 6, 0))) + [0])[:3]
+    pull = framing.Pull((px, pz, pyaw), _anchors(level) if fitted else [],
+                        *level.get("reach", (framing.NEAREST, framing.FARTHEST)))
     furniture = []
     for entry in level.get("furniture", []):
-        furniture.append(Placed(entry, furniture))
-    px, pz, pyaw = (list(level.get("player", (0, 6, 0))) + [0])[:3]
+        furniture.append(Placed(entry, furniture, pull))
     player = {"name": "PlayerPosition", "position": [px, 1.6, pz]}
     if pyaw:
         player["rotation"] = [0, pyaw, 0]
     pieces = [{"template": p.kind, "name": f"{p.kind}{i + 1}", "position": [p.x, p.y, p.z]}
               | ({"rotation": [0, p.yaw, 0]} if p.yaw else {})
               for i, p in enumerate(furniture)]
-    barrels = [{"template": BARRELS[letter], "name": f"Barrel{i + 1}", "position": [x, 0.4, z]}
+    barrels = [{"template": BARRELS[letter], "name": f"Barrel{i + 1}",
+                "position": [*_at(pull(x, z), 0.4)]}
                for i, (letter, x, z) in enumerate(level.get("barrels", []))]
-    coins = [{"template": "Coin", "name": f"Coin{i + 1}", "position": list(p)}
-             for i, p in enumerate(level.get("coins", []))]
+    coins = [{"template": "Coin", "name": f"Coin{i + 1}", "position": [*_at(pull(x, z), y)]}
+             for i, (x, y, z) in enumerate(level.get("coins", []))]
     return {
         "name": level["name"],
         "components": [{"type": "LevelInfo", "breakableObjectsParent": "Bottles",
                         "BulletsInLevel": level["budget"]}],
         "children": [player, {"template": "Set" + level["set"], "name": "Set"}]
         + _group("Furniture", pieces)
-        + [{"name": "Bottles", "children": _bottles(level, furniture)}]
+        + [{"name": "Bottles", "children": _bottles(level, furniture, pull)}]
         + _group("Barrels", barrels) + _group("Coins", coins),
     }
 
@@ -169,7 +191,8 @@ def main():
     for make in SETS.values():
         document = make()
         _write(ASSETS / "templates" / f"{document['name']}.json", document)
-    files = {level["name"]: level_file(level) for level in LEVELS + BONUS_LEVELS + BENCH_LEVELS}
+    files = {level["name"]: level_file(level) for level in LEVELS + BONUS_LEVELS}
+    files |= {level["name"]: level_file(level, fitted=False) for level in BENCH_LEVELS}
     if PROBLEMS:
         sys.exit("\n".join(PROBLEMS))
     for name, document in files.items():

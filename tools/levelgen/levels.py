@@ -15,6 +15,8 @@ Each level:
   loose     (bottle, x, y, z) for a bottle placed by hand
   barrels   (R red barrel | U fuel barrel, x, z), standing on the floor
   coins     (x, y, z) loose coins; they pay when they land on a board or the floor
+  reach     (nearest, farthest): how far ahead the generator pulls the nearest and the
+            farthest piece (framing.py), where the defaults crowd the pieces
 
 The first entries stay gentle (the tutorial plays the first level). The last entry of LEVELS
 is never chosen by the game's selection rules; it is still a finished level. BENCH_LEVELS are
@@ -122,7 +124,7 @@ LEVELS = [
      "rows": [(0, "top", "WBSBW", 0.5), (1, "top", "SWBWS", 0.5), (2, "step0", "SFFS", 0.34),
               (2, "step1", "WAW", 0.34), (2, "step2", "BB", 0.34)],
      "coins": [(-1.2, 0.605, -7.2), (1.2, 0.605, -7.2)]},
-    {"name": "Level24", "set": "Warehouse", "budget": 14,
+    {"name": "Level24", "set": "Warehouse", "budget": 14, "reach": (2.0, 4.4),
      "furniture": [("ShelfTall", 0, -12), ("Crate", -2.5, -4), ("Crate", -2.5, -4, 0.6),
                    ("Crate", 2.5, -4), ("Crate", 2.5, -4, 0.6), ("Wall", -3.2, 0, 0, 60)],
      "rows": [(0, "low", "WSBSW", 0.6), (0, "mid", "FBXBF", 0.6), (0, "high", "S.A.S", 0.6),

@@ -1,0 +1,83 @@
+"""How big the bottles look from where the player stands, and the pull that brings a level's
+pieces near enough for every bottle to read. A bottle must stand at least MIN_PIXELS tall on a
+1280x720 screen at the game's resting field of view, with the camera turned onto it."""
+
+import json
+import math
+import pathlib
+
+TEMPLATES = pathlib.Path(__file__).resolve().parents[2] / "assets" / "templates"
+EYE_HEIGHT = 1.6
+SCREEN_HEIGHT = 720
+FIELD_OF_VIEW = 40.0  # degrees, vertical: the main camera's resting field of view
+MIN_PIXELS = 60
+NEAREST = 2.0   # metres ahead of the player the nearest piece may be pulled to, no nearer
+FARTHEST = 3.6  # metres ahead of the player the farthest piece is pulled to
+SCALE_STEP = 0.05
+
+
+def bottle_height(template):
+    """The height of a bottle template's collider, its foot at its origin."""
+    document = json.loads((TEMPLATES / f"{template}.json").read_text())
+    for component in document["components"]:
+        if component["type"] == "ConvexHullCollider":
+            heights = [point[1] for point in component["points"]]
+            return max(heights) - min(heights)
+        if component["type"] == "BoxCollider" and component.get("enabled", True):
+            return component["size"][1]
+    raise ValueError(f"{template}.json: no collider to measure the bottle's height by")
+
+
+def projected_pixels(eye, foot, height):
+    """Screen height of an upright bottle from `foot` to `foot + height` seen from `eye`, the
+    camera turned to look at the bottle's middle."""
+    focal = SCREEN_HEIGHT / 2 / math.tan(math.radians(FIELD_OF_VIEW / 2))
+    across = math.hypot(foot[0] - eye[0], foot[2] - eye[2])
+    low = math.atan2(foot[1] - eye[1], across)
+    high = math.atan2(foot[1] + height - eye[1], across)
+    middle = math.atan2(foot[1] + height / 2 - eye[1], across)
+    return focal * (math.tan(high - middle) - math.tan(low - middle))
+
+
+class Pull:
+    """Moves points toward the player along the player's line of sight: the nearest piece to
+    NEAREST (or leaves it where it is if nearer), the farthest to FARTHEST, the depths between
+    in proportion; sideways offsets stay, so pieces side by side stay apart. With no points it
+    moves nothing."""
+
+    def __init__(self, player, points, nearest=NEAREST, farthest=FARTHEST):
+        px, pz, yaw = player
+        a = math.radians(yaw)
+        self.origin = (px, pz)
+        self.forward = (-math.sin(a), -math.cos(a))
+        self.right = (math.cos(a), -math.sin(a))
+        self.fitted = bool(points)
+        depths = [self._split(x, z)[0] for x, z in points] or [0.0]
+        self.near = min(depths)
+        self.pulled_near = min(self.near, nearest)
+        far = max(depths)
+        self.ratio = 1.0 if far - self.near < 1e-6 else \
+            min(1.0, (farthest - self.pulled_near) / (far - self.near))
+
+    def _split(self, x, z):
+        dx, dz = x - self.origin[0], z - self.origin[1]
+        return (dx * self.forward[0] + dz * self.forward[1],
+                dx * self.right[0] + dz * self.right[1])
+
+    def __call__(self, x, z):
+        if not self.fitted:
+            return x, z
+        depth, side = self._split(x, z)
+        depth = self.pulled_near + (depth - self.near) * self.ratio
+        return (round(self.origin[0] + depth * self.forward[0] + side * self.right[0], 3),
+                round(self.origin[1] + depth * self.forward[1] + side * self.right[1], 3))
+
+
+def bottle_scale(eye, bottles):
+    """The smallest scale, in SCALE_STEPs, at which every (template, foot) bottle reads."""
+    smallest = min(projected_pixels(eye, foot, bottle_height(template))
+                   for template, foot in bottles)
+    if smallest >= MIN_PIXELS:
+        return 1.0
+    # A margin of a pixel and a half for the camera's own rounding.
+    return math.ceil((MIN_PIXELS + 1.5) / smallest / SCALE_STEP) * SCALE_STEP
