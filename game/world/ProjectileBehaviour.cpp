@@ -91,8 +91,12 @@ void ProjectileBehaviour::RemoveProjectile() {
 
 void ProjectileBehaviour::LeaveImpact(engine::GameObject& target) {
     // The game scene's pooled impact where it has one: the surface's point and facing from a
-    // short ray along the flight.
+    // short ray along the flight. A bottle bursts with effects of its own, and a pooled hole
+    // or puff would hang in the air where it stood: it gets none.
     if (HitEffects* effects = HitEffects::instance.Get()) {
+        if (target.CompareTag("Bottle")) {
+            return;
+        }
         const engine::Vec3 forward = Xform().Forward();
         const engine::Vec3 back = Xform().Position() - forward * kImpactProbe;
         std::optional<engine::RayHit> hit;

@@ -170,9 +170,10 @@ const std::vector<Moment>& Moments() {
         {"burst",
          kReturning,
          [](const json& play, int64_t* frames) {
-             // Just after the shot before the last one: its bottle bursts.
+             // Just after the shot before the last one: its bottle bursts, the pieces on their
+             // way out, the hit marker still up.
              const std::vector<int64_t> shots = ShotFrames(play);
-             *frames = (shots.size() >= 2 ? shots[shots.size() - 2] : 0) + 2;
+             *frames = (shots.size() >= 2 ? shots[shots.size() - 2] : 0) + 8;
              return BotActions(play);
          },
          {kHitMarker, kFireButton},

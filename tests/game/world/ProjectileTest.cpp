@@ -19,6 +19,7 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/time/FixedClock.h"
 #include "game/GameComponents.h"
+#include "game/world/HitEffects.h"
 #include "game/world/PlayerProjectileSpawner.h"
 #include "game/world/ProjectileBehaviour.h"
 #include "tests/game/support/GameWorld.h"
@@ -175,6 +176,19 @@ TEST(Projectile, AContactDecidesByTag) {
             EXPECT_LT(box.GetComponent<engine::RigidBody>()->Velocity().z, -10.0f)
                 << c.tag << ": pushed along the flight";
         }
+    }
+}
+
+TEST(Projectile, WithTheScenesPooledEffectsEverythingButABottleTakesAHole) {
+    for (const auto& [tag, holes] : {std::pair{"Bottle", 0}, {"Environmant", 1}, {"", 1}}) {
+        ProjectileWorld w;
+        HitEffects& effects = w.World().CreateObject("Effects").AddComponent<HitEffects>();
+        w.Frames(1);
+        engine::GameObject& box = w.Box(tag, 1.0f, false);
+        w.Fire();
+        w.Frames(10);
+        EXPECT_EQ(effects.LiveHoles(), holes) << tag;
+        EXPECT_FALSE(HasChild(box, "Impact")) << tag << ": the pool serves instead of a copy";
     }
 }
 
