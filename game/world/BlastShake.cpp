@@ -82,9 +82,9 @@ void BlastShake::OnFrame() {
     }
     // Two wobbles of unrelated periods on each axis, so the jolt never looks like a circle.
     const float turn = 2.0f * std::numbers::pi_v<float> * frequency * phase_;
-    const engine::Vec2 wobble(std::sin(turn) * 0.7f + std::sin(turn * 1.73f + 1.1f) * 0.3f,
-                              std::sin(turn * 1.21f + 0.4f) * 0.7f +
-                                  std::sin(turn * 2.37f + 2.0f) * 0.3f);
+    const engine::Vec2 wobble(
+        std::sin(turn) * 0.7f + std::sin(turn * 1.73f + 1.1f) * 0.3f,
+        std::sin(turn * 1.21f + 0.4f) * 0.7f + std::sin(turn * 2.37f + 2.0f) * 0.3f);
     Apply(camera, wobble * (imageShift * strength),
           engine::Vec3(wobble.x, wobble.y, -0.5f * std::abs(wobble.x)) * (carriedShift * strength));
 }
