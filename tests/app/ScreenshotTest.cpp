@@ -173,7 +173,7 @@ const std::vector<Moment>& Moments() {
              // Just after the shot before the last one: its bottle bursts, the pieces on their
              // way out, the hit marker still up.
              const std::vector<int64_t> shots = ShotFrames(play);
-             *frames = (shots.size() >= 2 ? shots[shots.size() - 2] : 0) + 8;
+             *frames = (shots.size() >= 2 ? shots[shots.size() - 2] : 0) + 4;
              return BotActions(play);
          },
          {kHitMarker, kFireButton},
@@ -185,7 +185,7 @@ const std::vector<Moment>& Moments() {
              // moved on a little so the crosshair does not cover them.
              *frames = 156;
              return Join(
-                 {Press(1, kPlayX, kPlayY), json::array({{{"frame", 30}, {"swipe", {0, 120}}},
+                 {Press(1, kPlayX, kPlayY), json::array({{{"frame", 30}, {"swipe", {0, 300}}},
                                                          {{"frame", 140}, {"press", "Fire1"}},
                                                          {{"frame", 141}, {"release", "Fire1"}},
                                                          {{"frame", 143}, {"swipe", {50, 25}}}})});
