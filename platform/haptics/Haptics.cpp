@@ -22,11 +22,16 @@ Haptics::Haptics(engine::World& world, const HapticsDesc& desc)
     if (!openDevice_) {
         openDevice_ = SdlRumbleBackend::Open;
     }
-    if (!OpenDevice()) {
+    // The watch starts first and so holds SDL's controller subsystem up across the search:
+    // SDL scans the devices once at start-up, not again for the watch after a search that
+    // found nothing.
+    hotplug_ = ControllerHotplugWatch::Start();
+    if (OpenDevice()) {
+        hotplug_.reset();
+    } else {
         engine::Log::Info(
             "haptics: no device that can rumble; presets are only recorded until a controller "
             "that can is plugged in");
-        hotplug_ = ControllerHotplugWatch::Start();
     }
 }
 
