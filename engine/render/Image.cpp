@@ -16,6 +16,11 @@ Image::Image(int width, int height, Color fill) : width_(width), height_(height)
     for (int c = 0; c < 4; ++c) {
         rgba[c] = static_cast<uint8_t>(std::clamp(fill[c], 0.0f, 1.0f) * 255.0f + 0.5f);
     }
+    // The resize has zeroed the pixels: a transparent black image (the UI atlas, a screenshot
+    // buffer) is done.
+    if (std::all_of(rgba, rgba + 4, [](uint8_t c) { return c == 0; })) {
+        return;
+    }
     for (size_t i = 0; i < pixels_.size(); i += 4) {
         std::copy(rgba, rgba + 4, &pixels_[i]);
     }

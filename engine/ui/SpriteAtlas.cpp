@@ -155,11 +155,11 @@ bool SpriteAtlas::IsKnown(std::string_view name) {
                        [&](const Recipe& recipe) { return name == recipe.name; });
 }
 
-SpriteAtlas::SpriteAtlas(engine::Image& atlas) {
-    SHATTER_ASSERT(atlas.Width() >= kWidth && atlas.Height() >= kHeight,
+SpriteAtlas::SpriteAtlas(int atlasWidth, int atlasHeight)
+    : atlasWidth_(atlasWidth), atlasHeight_(atlasHeight) {
+    SHATTER_ASSERT(atlasWidth >= kWidth && atlasHeight >= kHeight,
                    "make the UI atlas at least kWidth x kHeight");
-    PaintSprites(atlas);
-    const Vec2 texel(1.0f / atlas.Width(), 1.0f / atlas.Height());
+    const Vec2 texel(1.0f / atlasWidth, 1.0f / atlasHeight);
     for (size_t i = 0; i < kCells.size(); ++i) {
         const Cell& cell = kCells[i];
         sprites_[i].uv =
@@ -176,13 +176,21 @@ SpriteAtlas::SpriteAtlas(engine::Image& atlas) {
             continue;
         }
         const sprite::Area area{x, kAddedArea.y, recipe.width, recipe.height};
-        recipe.paint(atlas, area);
         Sprite added;
         added.uv =
             Vec4(Vec2(area.x, area.y) * texel, Vec2(area.x + area.w, area.y + area.h) * texel);
         added.pixelSize = Vec2(area.w, area.h);
-        added_.emplace_back(recipe.name, added);
+        added_.push_back({recipe.name, added, area, recipe.paint});
         x += recipe.width;
+    }
+}
+
+void SpriteAtlas::Paint(engine::Image& atlas) const {
+    SHATTER_ASSERT(atlas.Width() == atlasWidth_ && atlas.Height() == atlasHeight_,
+                   "paint the sprites into an atlas of the size they were laid out for");
+    PaintSprites(atlas);
+    for (const AddedSprite& added : added_) {
+        added.paint(atlas, added.area);
     }
 }
 
@@ -192,9 +200,9 @@ const SpriteAtlas::Sprite* SpriteAtlas::Find(std::string_view name) const {
             return &sprites_[i];
         }
     }
-    for (const auto& [added, drawn] : added_) {
-        if (name == added) {
-            return &drawn;
+    for (const AddedSprite& added : added_) {
+        if (name == added.name) {
+            return &added.sprite;
         }
     }
     return nullptr;

@@ -43,15 +43,30 @@ public:
     /// Whether a sprite of this name exists ("" is not a sprite: it means a plain rectangle).
     static bool IsKnown(std::string_view name);
 
-    /// Paints every sprite into the top-left corner of atlas (at least kWidth × kHeight).
-    explicit SpriteAtlas(engine::Image& atlas);
+    /// Lays every sprite out in the top-left corner of an atlas of this size (at least
+    /// kWidth × kHeight), with the recipes added so far; an added sprite that does not fit is
+    /// logged and left out.
+    SpriteAtlas(int atlasWidth, int atlasHeight);
+
+    /// Paints every sprite into its place in atlas, an image of the size laid out for. Touches
+    /// nothing but the sprites' cells of atlas, so it may run on another thread.
+    void Paint(engine::Image& atlas) const;
 
     /// The sprite of that name, or null for an unknown name.
     const Sprite* Find(std::string_view name) const;
 
 private:
+    struct AddedSprite {
+        std::string name;
+        Sprite sprite;
+        sprite::Area area;
+        std::function<void(engine::Image&, const sprite::Area&)> paint;
+    };
+
+    int atlasWidth_;
+    int atlasHeight_;
     std::array<Sprite, kCount> sprites_{};
-    std::vector<std::pair<std::string, Sprite>> added_;
+    std::vector<AddedSprite> added_;
 };
 
 }  // namespace engine

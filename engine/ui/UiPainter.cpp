@@ -31,14 +31,22 @@ UiPainter::UiPainter(UiDrawList& list, UiFontFiles fonts)
       fontFiles_(std::move(fonts)),
       atlas_(std::make_shared<engine::Image>(kAtlasSize, kAtlasSize)),
       texture_(list.AddTexture(atlas_)),
-      sprites_(*atlas_),
-      glyphs_(*atlas_, SpriteAtlas::kHeight) {}
+      sprites_(kAtlasSize, kAtlasSize),
+      glyphs_(*atlas_, SpriteAtlas::kHeight) {
+    // Nothing reads or writes the atlas before Begin has waited for this job.
+    spritesPainted_ = spritePainter_.Submit([this] { sprites_.Paint(*atlas_); });
+}
 
 UiPainter::~UiPainter() {
     list_.RemoveTexture(texture_);
 }
 
 void UiPainter::Begin() {
+    if (!spritesWaited_) {
+        spritePainter_.Wait(spritesPainted_);
+        spritePainter_.Stop();  // its one job is done: the thread goes
+        spritesWaited_ = true;
+    }
     list_.Clear();
     clip_ = UiBox::Everything();
 }

@@ -3,13 +3,16 @@
 // panels, horizontal/vertical/radial fill) and labels (glyphs of DejaVu Sans, regular or
 // bold, wrapped and truncated as each label asks), all cut to the current clip rectangle
 // (the masks around the widget). Sprites and glyphs share one atlas texture, so a whole UI usually
-// draws in one run. Fonts load on the first label drawn; a missing font is logged once and its
-// labels are not drawn. Owned by the UiSystem.
+// draws in one run. The sprites are painted on a worker from construction on, and the first
+// frame waits for them at Begin, so the window and the scene get ready meanwhile. Fonts load on
+// the first label drawn; a missing font is logged once and its labels are not drawn. Owned by
+// the UiSystem.
 
 #include <array>
 #include <memory>
 #include <string>
 
+#include "engine/core/BackgroundWorker.h"
 #include "engine/render/UiDrawList.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/GlyphCache.h"
@@ -35,7 +38,7 @@ public:
     UiPainter(const UiPainter&) = delete;
     UiPainter& operator=(const UiPainter&) = delete;
 
-    /// Starts a frame: the list's quads are emptied.
+    /// Starts a frame: the list's quads are emptied. The first one waits for the sprites.
     void Begin();
     /// Everything painted from now on is cut to this screen box (UiBox::Everything(): no cut).
     void SetClip(const UiBox& clip);
@@ -48,7 +51,6 @@ public:
     bool End();
 
     UiTextureId AtlasTexture() const { return texture_; }
-    const engine::Image& Atlas() const { return *atlas_; }
 
 private:
     void LoadFonts();
@@ -65,12 +67,16 @@ private:
     std::shared_ptr<engine::Image> atlas_;
     UiTextureId texture_ = kUiNoTexture;
     SpriteAtlas sprites_;
+    bool spritesWaited_ = false;
     GlyphCache glyphs_;
     Font regular_;
     Font bold_;
     bool fontsTried_ = false;
     bool overflowed_ = false;
     UiBox clip_ = UiBox::Everything();
+    // Last: stopped and joined before the atlas its job paints goes.
+    BackgroundWorker spritePainter_{"ui sprites"};
+    BackgroundWorker::Ticket spritesPainted_ = 0;
 };
 
 }  // namespace engine
