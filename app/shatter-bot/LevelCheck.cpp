@@ -12,6 +12,7 @@
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/UiSystem.h"
 #include "game/level/LevelController.h"
 #include "game/level/LevelInfo.h"
 #include "game/level/RewardCalculation.h"
@@ -139,6 +140,9 @@ void LevelCheck::Rechoose(engine::World& world) {
 }
 
 void LevelCheck::OnSceneLoaded(engine::World& world) {
+    if (auto* ui = world.Service<engine::UiSystem>()) {
+        ui->SetFallbackScreenSize({options_.screen[0], options_.screen[1]});
+    }
     auto* controller = world.FindFirstActive<game::LevelController>();
     engine::GameObject* wanted = nullptr;
     if (controller) {

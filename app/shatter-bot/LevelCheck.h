@@ -5,6 +5,7 @@
 // never pick), then the game scene run headless with the aim policy at the controls.
 // Barrels-first play starts past the tutorial (which refuses shots at barrels).
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -45,6 +46,8 @@ struct CheckOptions {
     /// Play as a player past the tutorial who sets off every barrel first: the bullets spent
     /// on barrels are added to the level's bullets and not counted against its budget.
     bool barrelsFirst = false;
+    /// The screen the headless run lays its UI out on, in pixels (its aspect: 4:3 to 21:9).
+    std::array<float, 2> screen{1920.0f, 1080.0f};
 };
 
 class LevelCheck final : public shatter::FrameDriver {

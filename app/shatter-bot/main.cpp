@@ -66,6 +66,10 @@ int main(int argc, char** argv) {
     app.add_flag("--barrels-first", options.barrelsFirst,
                  "play past the tutorial and set off every barrel in sight before the first "
                  "bottle; the shots at barrels are not counted against the budget");
+    app.add_option("--screen", options.screen,
+                   "the headless screen's width and height in pixels, e.g. 1440 1080 for 4:3")
+        ->check(CLI::Range(64.0f, 16384.0f))
+        ->capture_default_str();
     app.add_option("--record", options.record,
                    "record the play of the one level checked, for shatter --replay");
     CLI11_PARSE(app, argc, argv);

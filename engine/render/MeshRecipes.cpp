@@ -170,6 +170,24 @@ void BuildCylinder(MeshBuilder& b, const Values& v, std::span<const float>) {
     b.AddLathe(profile, static_cast<int>(v[0]));
 }
 
+/// Diameter 1 along x and z, v[0] long along y, with half-sphere ends.
+void BuildCapsule(MeshBuilder& b, const Values& v, std::span<const float>) {
+    const float reach = v[0] * 0.5f - 0.5f;  // from the middle to the centre of each end
+    const int segments = static_cast<int>(v[1]);
+    const int rings = std::max(2, segments / 4);
+    std::vector<Vec2> profile;
+    for (int i = 0; i <= rings; ++i) {
+        const float a = glm::half_pi<float>() * (static_cast<float>(i) / rings - 1.0f);
+        profile.emplace_back(0.5f * std::cos(a), 0.5f * std::sin(a) - reach);
+    }
+    for (int i = 0; i <= rings; ++i) {
+        const float a = glm::half_pi<float>() * static_cast<float>(i) / rings;
+        profile.emplace_back(0.5f * std::cos(a), 0.5f * std::sin(a) + reach);
+    }
+    profile.front().x = profile.back().x = 0.0f;
+    b.AddLathe(profile, segments);
+}
+
 void BuildTube(MeshBuilder& b, const Values& v, std::span<const float>) {
     const float inner = v[0];
     const Vec2 profile[] = {
@@ -254,6 +272,7 @@ const std::vector<Recipe>& Recipes() {
         {"plane", {}, false, BuildPlane},
         {"sphere", {kSegments}, false, BuildSphere},
         {"cylinder", {kSegments}, false, BuildCylinder},
+        {"capsule", {{"length", 2, 1, 100}, kSegments}, false, BuildCapsule},
         {"tube", {{"innerRadius", 0.35f, 0.01f, 0.49f}, kSegments}, false, BuildTube},
         {"torus",
          {{"majorRadius", 0.4f, 0.01f, 100},
