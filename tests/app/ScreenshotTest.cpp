@@ -149,7 +149,7 @@ const std::vector<Moment>& Moments() {
           kTeal("settings button", 1530, 80)}},
         {"level",
          {"isTutorialFinish=1", "startShooting=1", "CurrentLevel=1"},
-         [](const json&, int64_t* frames) { return PlayThenWait(90, frames); },
+         [](const json&, int64_t* frames) { return PlayThenWait(200, frames); },
          {kCrosshair,
           kFireButton,
           kTeal("pause button", 130, 130),
