@@ -149,6 +149,7 @@ const std::vector<Moment>& Moments() {
           kTeal("settings button", 1530, 80)}},
         {"level",
          {"isTutorialFinish=1", "startShooting=1", "CurrentLevel=1"},
+         // Past the level's opening reload: the gun as it is held in play.
          [](const json&, int64_t* frames) { return PlayThenWait(200, frames); },
          {kCrosshair,
           kFireButton,
