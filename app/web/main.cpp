@@ -73,6 +73,22 @@ void PushKey(Uint32 type, SDL_Scancode scancode, SDL_Keycode key) {
 
 }  // namespace
 
+/// Called by the page when it is hidden (1: another tab, the phone's home screen, a lost
+/// picture) or shown again (0): the game goes to the background or comes back, as an app does
+/// on a phone. Going away, the settings are made durable and copied to IndexedDB at once,
+/// since a phone may discard a hidden page without another word.
+extern "C" EMSCRIPTEN_KEEPALIVE void shatter_background(int hidden) {
+    if (!gSession) {
+        return;
+    }
+    gSession->World().NotifyApplicationPause(hidden != 0);
+    if (hidden != 0) {
+        gSession->Store().Flush();
+        gPersistedWrites = gSession->Store().DurableWrites();
+        PagePersist();  // the analytics log may have grown without a settings write
+    }
+}
+
 /// Called by the page on pagehide: the quit hooks and the final save run now, as at a quit.
 extern "C" EMSCRIPTEN_KEEPALIVE void shatter_quit() {
     EndRun();

@@ -9,6 +9,8 @@
 //  - The phone's back button or gesture reaches the game as its back key, through a history
 //    entry that guards the page.
 //  - In portrait the game waits (its frame loop is held) and the page asks to turn the phone.
+//  - Hidden, the game goes to the background, as an app on a phone; a lost WebGL context
+//    restarts it cleanly once the browser gives the context back.
 'use strict';
 
 var shatterPage = {
@@ -31,6 +33,7 @@ var shatterPage = {
   ended: false,
   audioUnlocked: false,
   heldForPortrait: false,
+  contextLost: false,
 };
 
 // ---- One tab ------------------------------------------------------------------------------
@@ -148,6 +151,15 @@ Module.preRun.push(function () {
 Module.shatterPersist = (function () {
   var busy = false;
   var again = false;
+  var waiting = [];
+  // Calls done once every write asked for so far is in IndexedDB (at once when none is).
+  Module.shatterWhenPersisted = function (done) {
+    if (busy) {
+      waiting.push(done);
+    } else {
+      done();
+    }
+  };
   function persist() {
     if (!shatterPage.leaseHeld) {
       return;
@@ -166,7 +178,9 @@ Module.shatterPersist = (function () {
       if (again) {
         again = false;
         persist();
+        return;
       }
+      waiting.splice(0).forEach(function (done) { done(); });
     });
   }
   return persist;
@@ -252,6 +266,13 @@ window.addEventListener('popstate', function () {
 });
 
 // ---- Lifecycle ----------------------------------------------------------------------------
+// Hidden, the game is in the background (its sound, game time and real-time waits held) and
+// its data folder is saved at once: a phone may discard a hidden page without pagehide.
+function sendToBackground(hidden) {
+  if (runtimeInitialized && !shatterPage.ended) {
+    Module._shatter_background(hidden ? 1 : 0);
+  }
+}
 document.addEventListener('visibilitychange', function () {
   var hidden = document.visibilityState === 'hidden';
   audioContexts().forEach(function (context) {
@@ -261,8 +282,8 @@ document.addEventListener('visibilitychange', function () {
       context.resume();
     }
   });
-  if (hidden && runtimeInitialized) {
-    Module.shatterPersist();
+  if (!shatterPage.contextLost) {
+    sendToBackground(hidden);
   }
 });
 window.addEventListener('pagehide', function () {
@@ -278,3 +299,27 @@ window.addEventListener('pageshow', function (event) {
 });
 Module.shatterMarkEnded = function () { shatterPage.ended = true; };
 Module.shatterFrameNumber = function () { return Browser.mainLoop.currentFrameNumber; };
+
+// ---- A lost picture -----------------------------------------------------------------------
+// The browser may take the WebGL context away (a GPU reset, too many tabs). The game holds in
+// the background with its progress saved; when the context comes back it restarts cleanly
+// (every GL object it made is gone), by the orderly quit and a reload once the data folder is
+// in IndexedDB.
+Module.canvas.addEventListener('webglcontextlost', function (event) {
+  event.preventDefault();  // asks the browser to give the context back
+  if (shatterPage.contextLost || shatterPage.ended) {
+    return;
+  }
+  shatterPage.contextLost = true;
+  sendToBackground(true);
+  Module.shatterContextLost();
+}, false);
+Module.canvas.addEventListener('webglcontextrestored', function () {
+  if (!shatterPage.contextLost) {
+    return;
+  }
+  if (runtimeInitialized && !shatterPage.ended) {
+    Module._shatter_quit();
+  }
+  Module.shatterWhenPersisted(function () { location.reload(); });
+}, false);

@@ -1,5 +1,6 @@
 #include "engine/app/FrameLoop.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "engine/app/StopSignal.h"
@@ -23,7 +24,7 @@ void FrameLoop::RunFrame() {
         world_.Quit();
         return true;
     };
-    const double delta = clock_.NextFrameDelta();
+    double delta = clock_.NextFrameDelta();
     if (world_.IsInBackground()) {
         for (const auto& system : systems) {
             system->OnFrameBegin();
@@ -31,6 +32,11 @@ void FrameLoop::RunFrame() {
         BackgroundWorker::RunSlices(backgroundBudget_);
         stopping();
         return;
+    }
+    // Back from the background: the time away passes neither as game nor as real time.
+    if (world_.BackgroundVisits() != backgroundVisitsSeen_) {
+        backgroundVisitsSeen_ = world_.BackgroundVisits();
+        delta = std::min(delta, static_cast<double>(Time::kMaxFrameDelta));
     }
     const int steps = time.BeginFrame(delta);
     SteadyClock::time_point last = SteadyClock::now();

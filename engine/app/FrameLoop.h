@@ -26,7 +26,8 @@
 // held: the clock's delta is dropped, the subsystems' OnFrameBegin run (the window's pump sees
 // the way back), the background steps of 10 (a save still completes) and the stop signal's
 // check, and nothing else, so no game or real time passes and nothing moves. The first frame back
-// is as long as the clock's last delta, at most Time::kMaxFrameDelta.
+// is as long as the clock's last delta, at most Time::kMaxFrameDelta, in game and in real time,
+// also where no frame ran meanwhile (a hidden page gets no animation frames).
 //
 // Shutdown (every way out): OnApplicationQuit for all live components, then every object is
 // destroyed with its hooks, then the subsystems' OnShutdown (the final settings flush). It is
@@ -67,6 +68,7 @@ private:
     Clock& clock_;
     std::chrono::microseconds backgroundBudget_ = BackgroundWorker::kFrameBudget;
     bool shutDown_ = false;
+    uint64_t backgroundVisitsSeen_ = 0;
 };
 
 }  // namespace engine

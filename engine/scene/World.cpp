@@ -293,6 +293,7 @@ void World::NotifyApplicationPause(bool paused) {
         return;
     }
     inBackground_ = paused;
+    backgroundVisits_ += paused ? 1 : 0;
     for (const auto& system : systems_) {
         system->OnApplicationPause(paused);
     }

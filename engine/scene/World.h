@@ -4,6 +4,7 @@
 // queue, resources, scene loading and the engine subsystems. One per process in the game;
 // tests make one per test. Main thread only, except MainThread().Post.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -106,6 +107,9 @@ public:
     /// holds the clock (see FrameLoop).
     void NotifyApplicationPause(bool paused);
     bool IsInBackground() const { return inBackground_; }
+    /// How many times the application went to the background: a frontend whose frames stop
+    /// meanwhile (a hidden page) still shows the frame loop that it was away.
+    uint64_t BackgroundVisits() const { return backgroundVisits_; }
 
     // ---- services ----
     engine::Time& Time() { return time_; }
@@ -205,6 +209,7 @@ private:
     bool listsDirty_ = false;
     bool quitRequested_ = false;
     bool inBackground_ = false;
+    uint64_t backgroundVisits_ = 0;
 
     std::unordered_map<std::type_index, void*> services_;
     std::vector<std::unique_ptr<Subsystem>> systems_;

@@ -11,6 +11,9 @@
 
 #include <fmt/core.h>
 #include <nlohmann/json.hpp>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/console.h>
+#endif
 
 #include "engine/core/Log.h"
 #include "engine/core/OwnedFile.h"
@@ -131,6 +134,10 @@ bool AnalyticsLog::Write(const AnalyticsRecord& record) {
     // a decimal point or an exponent, so that a reader tells 3.0 from the integer 3. Text the
     // caller did not check is replaced rather than allowed to break the line.
     std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+#ifdef __EMSCRIPTEN__
+    // In a browser the events show on its console too, where a page has no terminal.
+    emscripten_console_log(("[analytics] " + text).c_str());
+#endif
     text += '\n';
     // One write per line: with O_APPEND the line lands whole after whatever is there.
     if (!WriteAll(text)) {

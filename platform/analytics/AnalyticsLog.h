@@ -2,8 +2,8 @@
 // The file the analytics stand-ins send their events to: JSON lines, one object per event,
 // appended and handed to the kernel at once so that a crash of the game loses no event
 // already logged. A file that cannot be written never stops the game: one line is logged
-// and the events are dropped. Owned by the app; shared by the analytics stand-ins.
-// Main thread only.
+// and the events are dropped. In the web build each event also goes to the browser's
+// console. Owned by the app; shared by the analytics stand-ins. Main thread only.
 
 #include <cstdint>
 #include <filesystem>

@@ -248,7 +248,26 @@ TEST_F(LifecycleTest, ABackgroundedWorldHoldsItsFramesAndComesBackWithABoundedFr
     loop.RunFrame();
     EXPECT_EQ(world.Time().DeltaTime(), Time::kMaxFrameDelta);
     EXPECT_NEAR(world.Time().GameTime() - gameTime, Time::kMaxFrameDelta, 1e-6);
+    EXPECT_NEAR(world.Time().RealTime() - realTime, Time::kMaxFrameDelta, 1e-6);
     EXPECT_EQ(Of("a").front(), "OnPhysicsStep");
+}
+
+// A hidden web page runs no frame at all while away: the first frame back still counts the
+// time away as one bounded frame, so real-time waits (a splash, an ad's countdown) hold too.
+TEST_F(LifecycleTest, TimeAwayPassesAsOneBoundedFrameWhenNoFrameRanInTheBackground) {
+    Add(world.CreateObject("A"), "a");
+    loop.RunFrame();
+    const double gameTime = world.Time().GameTime();
+    const double realTime = world.Time().RealTime();
+    world.NotifyApplicationPause(true);
+    world.NotifyApplicationPause(false);
+    clock.SetFrameSeconds(600.0);
+    loop.RunFrame();
+    EXPECT_NEAR(world.Time().GameTime() - gameTime, Time::kMaxFrameDelta, 1e-6);
+    EXPECT_NEAR(world.Time().RealTime() - realTime, Time::kMaxFrameDelta, 1e-6);
+    // Later frames are as long as the clock says again (real time is not clamped).
+    loop.RunFrame();
+    EXPECT_NEAR(world.Time().RealTime() - realTime, Time::kMaxFrameDelta + 600.0, 1e-6);
 }
 
 }  // namespace
