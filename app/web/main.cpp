@@ -126,6 +126,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE int shatter_setting_int(const char* key) {
     return gSession ? gSession->Store().GetInt(key) : -1;
 }
 
+/// For the browser tests: the game's real time in seconds (what its waits count); -1 once the
+/// run has ended.
+extern "C" EMSCRIPTEN_KEEPALIVE double shatter_real_seconds() {
+    return gSession ? gSession->World().Time().RealTime() : -1.0;
+}
+
 int main(int argc, char** argv) {
     shatter::AppOptions options;
     options.assetsDir = "/assets";

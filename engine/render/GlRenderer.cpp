@@ -664,8 +664,12 @@ void GlRenderer::Render(const RenderFrame& frame) {
         std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
     lastWidth_ = frame.width;
     lastHeight_ = frame.height;
-    // Once is enough to say the frame is wrong; every frame would flood the log.
-    if (const GLenum glError = glGetError(); glError != GL_NO_ERROR && !reportedGlError_) {
+    // Once is enough to say the frame is wrong; every frame would flood the log. A context the
+    // browser took away (WebGL's CONTEXT_LOST_WEBGL) is no fault of the frame: the web page
+    // holds the game and restarts it once the context is back.
+    constexpr GLenum kContextLostWebGl = 0x9242;
+    if (const GLenum glError = glGetError();
+        glError != GL_NO_ERROR && glError != kContextLostWebGl && !reportedGlError_) {
         Log::ErrorF("renderer: OpenGL error 0x{:x} while drawing a frame", glError);
         reportedGlError_ = true;
     }
