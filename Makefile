@@ -10,7 +10,7 @@ SOAK_STOPS ?= 300
 SOAK_TWO_COPIES ?= 100
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build play test screenshots bench asan tsan soak fuzz format tidy clean web web-deps \
+.PHONY: all deps build play test screenshots bench asan tsan soak fuzz format tidy clean web web-deps bench-web \
         serve-web
 
 all: build
@@ -57,6 +57,10 @@ bench: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS) --target shatter-bench
 	$(RELEASE_BIN)/shatter-bench
+
+# The 40-bottle level's game logic and physics per frame in WebAssembly (node) against native.
+bench-web: deps web-deps
+	@JOBS=$(JOBS) bash scripts/bench-web.sh
 
 asan: deps
 	@cmake --preset asan >/dev/null

@@ -1,10 +1,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <ctime>
 #include <memory>
 #include <vector>
 
+#include "bench/ThreadCpuTime.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
@@ -18,14 +18,6 @@
 
 namespace {
 
-/// This thread's CPU time, milliseconds: a step's cost on its core, whatever else the machine
-/// runs meanwhile.
-double ThreadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
-}
-
 /// Stamps the start (or, given the list, the end) of each fixed step, placed before (after) the
 /// game's systems.
 class StepStamp final : public engine::Subsystem {
@@ -33,7 +25,7 @@ public:
     StepStamp(double& startMs, std::vector<double>* stepsMs)
         : startMs_(startMs), stepsMs_(stepsMs) {}
     void OnFixedStep(float) override {
-        const double now = ThreadCpuMs();
+        const double now = bench::ThreadCpuMs();
         if (!stepsMs_) {
             startMs_ = now;
             return;

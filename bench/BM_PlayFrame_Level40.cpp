@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 #include <string>
 #include <vector>
 
 #include "app/shatter-bot/AimPolicy.h"
 #include "bench/AllocationCounter.h"
 #include "bench/Level40.h"
+#include "bench/ThreadCpuTime.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
@@ -69,24 +69,16 @@ bool EnterBench40(benchmark::State& state, game::test::GameWorld& game) {
     return true;
 }
 
-/// This thread's CPU time, milliseconds: a frame's cost on its core, whatever else the shared
-/// machine runs meanwhile (wall time at load 40 is mostly waiting for a core).
-double ThreadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
-}
-
 /// Runs one frame; its CPU milliseconds, with the heap allocations it made added to
 /// `allocations`.
 double TimedFrame(game::test::GameWorld& game, uint64_t& allocations) {
     const uint64_t before = bench::AllocationCount();
-    const double start = ThreadCpuMs();
+    const double start = bench::ThreadCpuMs();
     {
         const bench::AllocationTrace trace;
         game.Frames(1);
     }
-    const double end = ThreadCpuMs();
+    const double end = bench::ThreadCpuMs();
     allocations += bench::AllocationCount() - before;
     return end - start;
 }

@@ -31,3 +31,21 @@ shatter_web_library(PkgConfig::BULLET LIBS BulletDynamics BulletCollision Linear
 shatter_web_library(PkgConfig::STB LIBS stb INCLUDES "${web_include}")
 shatter_web_library(OpenGL::OpenGL LINK "-sMIN_WEBGL_VERSION=2" "-sMAX_WEBGL_VERSION=2")
 shatter_web_library(OpenAL::OpenAL LINK "-lopenal")
+
+# The benchmarks in WebAssembly (make bench-web): Google Benchmark from Debian's source package,
+# built by scripts/bench-web.sh; run by node, reading the repo's assets from the real disk.
+if(SHATTER_BUILD_BENCH)
+  set(SHATTER_WEB_BENCH_DEPS "${PROJECT_SOURCE_DIR}/build/web-bench-deps/prefix"
+      CACHE PATH "Where scripts/bench-web.sh put Google Benchmark for the web")
+  if(NOT EXISTS "${SHATTER_WEB_BENCH_DEPS}/lib/libbenchmark.a")
+    message(FATAL_ERROR "${SHATTER_WEB_BENCH_DEPS} holds no Google Benchmark: run scripts/bench-web.sh")
+  endif()
+  add_library(benchmark::benchmark INTERFACE IMPORTED GLOBAL)
+  target_link_libraries(benchmark::benchmark INTERFACE "${SHATTER_WEB_BENCH_DEPS}/lib/libbenchmark.a"
+                        "-sNODERAWFS=1" "-sALLOW_MEMORY_GROWTH=1")
+  target_include_directories(benchmark::benchmark SYSTEM INTERFACE "${SHATTER_WEB_BENCH_DEPS}/include")
+  target_compile_definitions(benchmark::benchmark INTERFACE BENCHMARK_STATIC_DEFINE)
+  add_library(benchmark::benchmark_main INTERFACE IMPORTED GLOBAL)
+  target_link_libraries(benchmark::benchmark_main INTERFACE
+                        "${SHATTER_WEB_BENCH_DEPS}/lib/libbenchmark_main.a")
+endif()
