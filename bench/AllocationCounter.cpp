@@ -1,7 +1,10 @@
 #include "bench/AllocationCounter.h"
 
-#include <execinfo.h>
 #include <unistd.h>
+#if __has_include(<execinfo.h>)
+#include <execinfo.h>
+#define SHATTER_HAS_BACKTRACE 1
+#endif
 
 #include <atomic>
 #include <cstdio>
@@ -23,12 +26,14 @@ bool TraceWanted() {
 
 void Trace(std::size_t size) {
     tInTrace = true;
-    void* frames[32];
-    const int n = backtrace(frames, 32);
     char line[64];
     const int length = std::snprintf(line, sizeof line, "allocation of %zu bytes:\n", size);
     (void)!write(STDERR_FILENO, line, static_cast<size_t>(length));
+#ifdef SHATTER_HAS_BACKTRACE  // WebAssembly has no backtrace: the size alone
+    void* frames[32];
+    const int n = backtrace(frames, 32);
     backtrace_symbols_fd(frames + 1, n - 1, STDERR_FILENO);
+#endif
     tInTrace = false;
 }
 }  // namespace
@@ -40,12 +45,14 @@ uint64_t AllocationCount() {
 
 AllocationTrace::AllocationTrace() {
     if (TraceWanted()) {
+#ifdef SHATTER_HAS_BACKTRACE
         static const bool warmed = [] {
             void* warm[1];
             backtrace(warm, 1);  // loads the unwinder now: its own allocation is not traced
             return true;
         }();
         (void)warmed;
+#endif
         ++gTraceDepth;
     }
 }

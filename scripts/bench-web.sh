@@ -3,10 +3,10 @@
 # natively, one after the other on this machine, with the ratio of their per-frame medians.
 # Google Benchmark for the web is built once from Debian's source package of the version the
 # desktop uses, through the private apt configuration of scripts/web-deps.sh.
-#   scripts/bench-web.sh [BENCHMARK_FILTER]   (default: BM_PlayFrame_Level40$)
+#   scripts/bench-web.sh [BENCHMARK_FILTER]   (default: BM_PlayFrame_Level40/)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-filter="${1:-BM_PlayFrame_Level40\$}"
+filter="${1:-BM_PlayFrame_Level40/}"
 jobs="${JOBS:-4}"
 export NODE_PATH=/usr/share/nodejs
 out=build/web-bench-deps

@@ -121,6 +121,8 @@ bool OpenAlBackend::IsPlaying(int voice) const {
     return state == AL_PLAYING || state == AL_PAUSED;  // only SetPaused pauses a source
 }
 
+// One source at a time: the browser's OpenAL (emscripten's) takes the ids in the lists of
+// alSourcePausev and alSourcePlayv for sources and fails on them.
 void OpenAlBackend::SetPaused(bool paused) {
     if (paused) {
         for (ALuint source : sources_) {
@@ -128,13 +130,13 @@ void OpenAlBackend::SetPaused(bool paused) {
             alGetSourcei(source, AL_SOURCE_STATE, &state);
             if (state == AL_PLAYING) {
                 paused_.push_back(source);
+                alSourcePause(source);
             }
         }
-        if (!paused_.empty()) {
-            alSourcePausev(static_cast<ALsizei>(paused_.size()), paused_.data());
+    } else {
+        for (ALuint source : paused_) {
+            alSourcePlay(source);
         }
-    } else if (!paused_.empty()) {
-        alSourcePlayv(static_cast<ALsizei>(paused_.size()), paused_.data());
         paused_.clear();
     }
 }

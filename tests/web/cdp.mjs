@@ -102,7 +102,9 @@ export class Browser {
   }
 
   async newPage() {
-    const { targetId } = await this.send('Target.createTarget', { url: 'about:blank' });
+    // A window of its own: a tab opened in front of another hides it, and a hidden game page
+    // goes to the background as an app does on a phone (its ads and waits follow that).
+    const { targetId } = await this.send('Target.createTarget', { url: 'about:blank', newWindow: true });
     const { sessionId } = await this.send('Target.attachToTarget', { targetId, flatten: true });
     return new Page(this, targetId, sessionId);
   }

@@ -5,6 +5,8 @@
 // (played by scripts), physics, the UI's layout and pointer routing, silent audio, animation
 // and particles.
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
