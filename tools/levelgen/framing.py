@@ -11,8 +11,10 @@ EYE_HEIGHT = 1.6
 SCREEN_HEIGHT = 720
 FIELD_OF_VIEW = 40.0  # degrees, vertical: the main camera's resting field of view
 MIN_PIXELS = 60
-NEAREST = 2.0   # metres ahead of the player the nearest piece may be pulled to, no nearer
-FARTHEST = 3.6  # metres ahead of the player the farthest piece is pulled to
+NEEDED_PIXELS = MIN_PIXELS + 1.5  # a margin for the camera's own rounding
+PULL_STEPS = 20  # the pull is tried in this many steps, the least that is enough kept
+NEAREST = 2.4   # metres ahead of the player the nearest piece may be pulled to, no nearer
+FARTHEST = 4.2  # metres ahead of the player the farthest piece is pulled to
 SCALE_STEP = 0.05
 
 
@@ -40,12 +42,13 @@ def projected_pixels(eye, foot, height):
 
 
 class Pull:
-    """Moves points toward the player along the player's line of sight: the nearest piece to
-    NEAREST (or leaves it where it is if nearer), the farthest to FARTHEST, the depths between
-    in proportion; sideways offsets stay, so pieces side by side stay apart. With no points it
+    """Moves points toward the player along the player's line of sight. At its full `amount`
+    (1) the nearest piece goes to `nearest` ahead (or stays where it is if nearer), the
+    farthest to `farthest`, the depths between in proportion; at 0 nothing moves; between, a
+    share of that. Sideways offsets stay, so pieces side by side stay apart. With no points it
     moves nothing."""
 
-    def __init__(self, player, points, nearest=NEAREST, farthest=FARTHEST):
+    def __init__(self, player, points, nearest=NEAREST, farthest=FARTHEST, amount=1.0):
         px, pz, yaw = player
         a = math.radians(yaw)
         self.origin = (px, pz)
@@ -54,10 +57,12 @@ class Pull:
         self.fitted = bool(points)
         depths = [self._split(x, z)[0] for x, z in points] or [0.0]
         self.near = min(depths)
-        self.pulled_near = min(self.near, nearest)
         far = max(depths)
-        self.ratio = 1.0 if far - self.near < 1e-6 else \
-            min(1.0, (farthest - self.pulled_near) / (far - self.near))
+        pulled_near = min(self.near, nearest)
+        ratio = 1.0 if far - self.near < 1e-6 else \
+            min(1.0, (farthest - pulled_near) / (far - self.near))
+        self.pulled_near = self.near + amount * (pulled_near - self.near)
+        self.ratio = 1.0 + amount * (ratio - 1.0)
 
     def _split(self, x, z):
         dx, dz = x - self.origin[0], z - self.origin[1]
@@ -72,12 +77,18 @@ class Pull:
         return (round(self.origin[0] + depth * self.forward[0] + side * self.right[0], 3),
                 round(self.origin[1] + depth * self.forward[1] + side * self.right[1], 3))
 
+    def eye(self):
+        return (self.origin[0], EYE_HEIGHT, self.origin[1])
+
+
+def smallest_pixels(eye, bottles):
+    """The screen height of the smallest-looking of the (template, foot) bottles."""
+    return min(projected_pixels(eye, foot, bottle_height(template)) for template, foot in bottles)
+
 
 def bottle_scale(eye, bottles):
     """The smallest scale, in SCALE_STEPs, at which every (template, foot) bottle reads."""
-    smallest = min(projected_pixels(eye, foot, bottle_height(template))
-                   for template, foot in bottles)
-    if smallest >= MIN_PIXELS:
+    smallest = smallest_pixels(eye, bottles)
+    if smallest >= NEEDED_PIXELS:
         return 1.0
-    # A margin of a pixel and a half for the camera's own rounding.
-    return math.ceil((MIN_PIXELS + 1.5) / smallest / SCALE_STEP) * SCALE_STEP
+    return math.ceil(NEEDED_PIXELS / smallest / SCALE_STEP) * SCALE_STEP

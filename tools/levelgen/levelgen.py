@@ -58,8 +58,13 @@ class Placed:
         return [self.x + dx, self.y + local_y, self.z + dz]
 
 
-def _bottles(level, furniture, pull):
-    """Bottle entries from the level's rows: (furniture index, surface, pattern[, spacing[,
+def _problem(text):
+    if text not in PROBLEMS:  # a level is placed several times while it is fitted
+        PROBLEMS.append(text)
+
+
+def _bottle_entries(level, furniture, pull):
+    """(template, foot, yaw) of the bottles from the level's rows: (furniture index, surface, pattern[, spacing[,
     offset along the surface[, offset toward the front]]]); "." in a pattern leaves a gap."""
     entries = []
     for row in level.get("rows", []):
@@ -74,14 +79,16 @@ def _bottles(level, furniture, pull):
                 continue
             x = (i - (len(pattern) - 1) / 2) * spacing + along
             if abs(x) > half_width + 1e-6:
-                PROBLEMS.append(f"{level['name']}: bottle {letter} at {x:.2f} is off the "
+                _problem(f"{level['name']}: bottle {letter} at {x:.2f} is off the "
                                 f"{piece.kind}'s {surface} ({half_width} each side)")
             entries.append((BOTTLES[letter], piece.point(x, top, z + toward), piece.yaw))
     for letter, x, y, z in level.get("loose", []):
         x, z = pull(x, z)
         entries.append((BOTTLES[letter], [x, y, z], 0.0))
-    eye = (pull.origin[0], framing.EYE_HEIGHT, pull.origin[1])
-    scale = framing.bottle_scale(eye, [(t, p) for t, p, _ in entries]) if pull.fitted else 1.0
+    return entries
+
+
+def _bottles(entries, scale):
     return [{"template": t, "name": f"Bottle{i + 1}", "position": p}
             | ({"rotation": [0, yaw, 0]} if yaw else {})
             | ({"scale": [scale] * 3} if scale != 1.0 else {})
@@ -104,15 +111,32 @@ def _anchors(level):
     return points
 
 
+def _placed(level, pull):
+    furniture = []
+    for entry in level.get("furniture", []):
+        furniture.append(Placed(entry, furniture, pull))
+    return furniture, _bottle_entries(level, furniture, pull)
+
+
+def _fit(level, player):
+    """The least pull toward the player at which every bottle reads; where even the full pull
+    is not enough, the bottles are made larger as well. Returns the pull and the scale."""
+    reach = level.get("reach", (framing.NEAREST, framing.FARTHEST))
+    for step in range(framing.PULL_STEPS + 1):
+        pull = framing.Pull(player, _anchors(level), *reach, step / framing.PULL_STEPS)
+        _, entries = _placed(level, pull)
+        if framing.smallest_pixels(pull.eye(), [(t, p) for t, p, _ in entries]) >= \
+                framing.NEEDED_PIXELS:
+            return pull, 1.0
+    return pull, framing.bottle_scale(pull.eye(), [(t, p) for t, p, _ in entries])
+
+
 def level_file(level, fitted=True):
     """The level's file; `fitted` pulls its pieces near and sizes its bottles to read (the
     bench levels stay as they were measured)."""
     px, pz, pyaw = (list(level.get("player", (0, 6, 0))) + [0])[:3]
-    pull = framing.Pull((px, pz, pyaw), _anchors(level) if fitted else [],
-                        *level.get("reach", (framing.NEAREST, framing.FARTHEST)))
-    furniture = []
-    for entry in level.get("furniture", []):
-        furniture.append(Placed(entry, furniture, pull))
+    pull, scale = _fit(level, (px, pz, pyaw)) if fitted else (framing.Pull((px, pz, pyaw), []), 1.0)
+    furniture, entries = _placed(level, pull)
     player = {"name": "PlayerPosition", "position": [px, 1.6, pz]}
     if pyaw:
         player["rotation"] = [0, pyaw, 0]
@@ -130,7 +154,7 @@ def level_file(level, fitted=True):
                         "BulletsInLevel": level["budget"]}],
         "children": [player, {"template": "Set" + level["set"], "name": "Set"}]
         + _group("Furniture", pieces)
-        + [{"name": "Bottles", "children": _bottles(level, furniture, pull)}]
+        + [{"name": "Bottles", "children": _bottles(entries, scale)}]
         + _group("Barrels", barrels) + _group("Coins", coins),
     }
 

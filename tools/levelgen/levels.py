@@ -124,7 +124,7 @@ LEVELS = [
      "rows": [(0, "top", "WBSBW", 0.5), (1, "top", "SWBWS", 0.5), (2, "step0", "SFFS", 0.34),
               (2, "step1", "WAW", 0.34), (2, "step2", "BB", 0.34)],
      "coins": [(-1.2, 0.605, -7.2), (1.2, 0.605, -7.2)]},
-    {"name": "Level24", "set": "Warehouse", "budget": 14, "reach": (2.0, 4.4),
+    {"name": "Level24", "set": "Warehouse", "budget": 14, "reach": (2.4, 4.6),
      "furniture": [("ShelfTall", 0, -12), ("Crate", -2.5, -4), ("Crate", -2.5, -4, 0.6),
                    ("Crate", 2.5, -4), ("Crate", 2.5, -4, 0.6), ("Wall", -3.2, 0, 0, 60)],
      "rows": [(0, "low", "WSBSW", 0.6), (0, "mid", "FBXBF", 0.6), (0, "high", "S.A.S", 0.6),
