@@ -39,6 +39,26 @@ float AabbVolume(const btCollisionShape& shape) {
     return size.x() * size.y() * size.z();
 }
 
+/// Whether the body, where it stands, touches a solid collider (a shelf under a bottle).
+bool Touches(btDiscreteDynamicsWorld& dynamics, btRigidBody& body) {
+    struct Contact : btCollisionWorld::ContactResultCallback {
+        bool found = false;
+        btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int,
+                                 int, const btCollisionObjectWrapper* b, int, int) override {
+            const btCollisionObject* other = a->getCollisionObject();
+            if (other == self) {
+                other = b->getCollisionObject();
+            }
+            found = found || (other->hasContactResponse() && point.getDistance() < 0.005f);
+            return 0.0f;
+        }
+        const btCollisionObject* self = nullptr;
+    } contact;
+    contact.self = &body;
+    dynamics.contactTest(&body, contact);
+    return contact.found;
+}
+
 }  // namespace
 
 void RigidBody::Reflect(TypeBuilder<RigidBody>& t) {
@@ -50,6 +70,7 @@ void RigidBody::Reflect(TypeBuilder<RigidBody>& t) {
     t.Field("freezeRotationX", &RigidBody::freezeX_);
     t.Field("freezeRotationY", &RigidBody::freezeY_);
     t.Field("freezeRotationZ", &RigidBody::freezeZ_);
+    t.Field("startAsleep", &RigidBody::startAsleep_);
 }
 
 RigidBody::RigidBody() = default;
@@ -421,6 +442,10 @@ void RigidBody::Build(PhysicsWorld& physics) {
     layer_ = Owner().Layer();
     BroadphaseFilter::TagBody(*body_, *this, Side(), !solids_.empty());
     dynamics.addRigidBody(body_.get(), static_cast<int>(1u << layer_), -1);
+    if (startAsleep_ && !placedBefore_ && !isKinematic_ && Touches(dynamics, *body_)) {
+        body_->forceActivationState(ISLAND_SLEEPING);
+    }
+    placedBefore_ = true;
     inWorld_ = true;
     dirty_ = false;
     stamp_ = ChainStamp(Xform());

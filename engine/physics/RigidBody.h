@@ -41,7 +41,10 @@ public:
     static constexpr const char* kTypeName = "RigidBody";
     static constexpr float kMinMass = 1e-3f;  ///< kg; smaller or invalid masses are clamped
     /// Fields: "mass", "drag", "angularDrag", "useGravity", "isKinematic", "freezeRotationX",
-    /// "freezeRotationY", "freezeRotationZ".
+    /// "freezeRotationY", "freezeRotationZ", "startAsleep" (a dynamic body that touches a solid
+    /// collider where it is first placed starts asleep there, until a touch, a push, a force or
+    /// a move of its transform wakes it: a bottle resting on its shelf costs the step nothing;
+    /// one placed in the air falls as any other).
     static void Reflect(TypeBuilder<RigidBody>& t);
 
     RigidBody();
@@ -67,6 +70,8 @@ public:
     bool FreezeRotationY() const { return freezeY_; }
     bool FreezeRotationZ() const { return freezeZ_; }
     void SetFreezeRotation(bool x, bool y, bool z);
+    /// As the "startAsleep" field; takes effect where the body is first placed.
+    void SetStartAsleep(bool asleep) { startAsleep_ = asleep; }
 
     /// m/s of the centre of mass; zero while not in a physics world.
     Vec3 Velocity() const;
@@ -149,12 +154,14 @@ private:
     bool freezeX_ = false;
     bool freezeY_ = false;
     bool freezeZ_ = false;
+    bool startAsleep_ = false;
 
     PhysicsWorld* physics_ = nullptr;  // while registered
     uint32_t id_ = 0;                  // registration id; 0 while out
     bool pending_ = false;             // waiting for PhysicsWorld::Sync
     bool dirty_ = false;               // colliders changed: rebuild at the next Sync
     bool inWorld_ = false;
+    bool placedBefore_ = false;  // built into a physics world at least once
     std::unique_ptr<btRigidBody> body_;
     std::unique_ptr<btCompoundShape> compound_;  // when the colliders do not fit one direct shape
     std::vector<Collider*> solids_;              // in compound child order

@@ -55,6 +55,31 @@ TEST_F(BodyMotionTest, DroppedBodiesComeToRestOnTheFloor) {
     EXPECT_TRUE(box.GetComponent<RigidBody>()->IsSleeping());
 }
 
+TEST_F(BodyMotionTest, ABodyThatStartsAsleepSleepsWhereItRestsFallsFromTheAirWakesWhenPushed) {
+    GameObject& resting = Box("Resting", {-2, 0.25f, 0}, {0.5f, 0.5f, 0.5f}, 1.0f);
+    GameObject& inAir = Box("InAir", {2, 1.0f, 0}, {0.5f, 0.5f, 0.5f}, 1.0f);
+    RigidBody& restingBody = *resting.GetComponent<RigidBody>();
+    RigidBody& inAirBody = *inAir.GetComponent<RigidBody>();
+    restingBody.SetStartAsleep(true);
+    inAirBody.SetStartAsleep(true);
+
+    Frames(1);
+    EXPECT_TRUE(restingBody.IsSleeping()) << "from its first step";
+    EXPECT_EQ(resting.Xform().Position(), Vec3(-2, 0.25f, 0));
+    EXPECT_FALSE(inAirBody.IsSleeping());
+
+    restingBody.AddForce({1.0f, 0, 0}, ForceMode::VelocityChange);
+    Frames(1);
+    EXPECT_FALSE(restingBody.IsSleeping());
+    Frames(200);
+    for (const GameObject* o : {&resting, &inAir}) {
+        SCOPED_TRACE(o->Name());
+        EXPECT_NEAR(o->Xform().Position().y, 0.25f, 0.01f) << "on the floor";
+        EXPECT_LT(TurnDegrees(o->Xform()), 1.0f);
+    }
+    EXPECT_GT(resting.Xform().Position().x, -1.9f) << "pushed";
+}
+
 TEST_F(BodyMotionTest, FrozenRotationKeepsABodyFromTurningWhenHitOffCentre) {
     struct Case {
         bool frozen;
