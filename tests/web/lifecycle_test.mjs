@@ -1,12 +1,14 @@
 // The web page's life as a phone's browser leads it: hidden and shown again (the game goes to
-// the background and comes back, its waits held, its progress saved at once), and a lost WebGL
-// context (the game restarts cleanly once the browser gives it back). Played in Debian's
+// the background and comes back, its waits held, its progress saved at once), a lost WebGL
+// context (the game restarts cleanly once the browser gives it back), running out of memory
+// and a browser without IndexedDB (each said on the page). Played in Debian's
 // headless Chromium at a small phone's landscape viewport, served by scripts/serve-web.py.
 //
 //   node tests/web/lifecycle_test.mjs SOURCE_DIR WEB_DIR OUT_DIR
 //
 // Exits 0 when every check holds, 1 on the first failure (named on stderr), 77 when the web
-// build is missing. OUT_DIR gets screenshots of the consent dialog on the small screen and of the game back.
+// build is missing. OUT_DIR gets screenshots of the consent dialog on the small screen, of the game back and of
+// the two messages.
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -144,6 +146,27 @@ async function run(browser, url) {
   check(await page.evaluate('window.shatterBeforeLoss === undefined'), 'the page restarted');
   check(await page.evaluate(setting('GDPRPolicy')) === 1, 'the restarted game has the consent given before the loss');
   check(errors.length === 0, `no console error (${errors.join(' | ')})`);
+
+  // Out of memory: the page says so rather than freezing.
+  const thrown = await page.evaluate('(() => { try { for (let i = 0; i < 16; ++i) { Module._malloc(256 << 20); } } catch (e) { return String(e); } return "none"; })()');
+  const said = await page.evaluate("document.getElementById('message').hidden ? '' : document.getElementById('message').textContent");
+  check(/out of memory/.test(said), `running out of memory says so on the page (${thrown}: "${said}")`);
+  fs.writeFileSync(path.join(outDir, 'out-of-memory.png'), await page.screenshot());
+}
+
+// Private browsing may refuse IndexedDB: the game plays and says it cannot save.
+async function runWithoutStorage(browser, url) {
+  const page = await browser.newPage();
+  await page.send('Page.enable');
+  await page.send('Page.addScriptToEvaluateOnNewDocument', {
+    source: "Object.defineProperty(window, 'indexedDB', { get() { throw new Error('refused'); } });" });
+  await page.load(url);
+  await waitFor(page, 'window.shatterFirstFrameAt !== undefined', 30, 'the first frame without IndexedDB');
+  check(/not let the game save/.test(await page.evaluate(
+          "document.getElementById('notice').hidden ? '' : document.getElementById('notice').textContent")),
+        'without IndexedDB the game plays and says it cannot save');
+  fs.writeFileSync(path.join(outDir, 'no-storage.png'), await page.screenshot());
+  await page.close();
 }
 
 const args = ['--headless=new', '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
@@ -156,6 +179,7 @@ const browser = await Browser.launch({ args, userDataDir: fs.mkdtempSync(path.jo
 let failed = null;
 try {
   await run(browser, url);
+  await runWithoutStorage(browser, url);
 } catch (error) {
   failed = error;
 } finally {
