@@ -1,5 +1,6 @@
 // Every bottle of every level, seen from the player's start through the game's own camera on a
-// 1280x720 screen, stands tall enough to aim at, and the crosshair leaves most of it in sight.
+// 1280x720 screen, stands tall enough to aim at, the crosshair leaves most of it in sight, and
+// the shards it bursts into are big enough to see where it stood.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
 #include "engine/ui/SpriteAtlas.h"
+#include "game/world/HitEffects.h"
 #include "tests/game/support/GameWorld.h"
 
 namespace game::test {
@@ -18,6 +20,7 @@ namespace {
 constexpr float kScreenWidth = 1280.0f;
 constexpr float kScreenHeight = 720.0f;
 constexpr float kMinBottlePixels = 60.0f;
+constexpr float kMinShardPixels = 6.0f;
 constexpr float kUiReferenceHeight = 1080.0f;
 constexpr float kCrosshairReferenceSize = 46.0f;  // the HUD crosshair's rect
 
@@ -70,6 +73,8 @@ TEST(BottleReadabilityTest, EveryBottleReadsFromThePlayersStart) {
     const engine::Mat4 projection = camera->ProjectionMatrix(kScreenWidth / kScreenHeight);
     const float crosshair = CrosshairPixels();
     ASSERT_GT(crosshair, 0.0f);
+    const HitEffects* effects = HitEffects::instance.Get();
+    ASSERT_NE(effects, nullptr);
 
     int bottles = 0;
     for (const char* list : {"Levels", "BonusLevels"}) {
@@ -99,6 +104,8 @@ TEST(BottleReadabilityTest, EveryBottleReadsFromThePlayersStart) {
                 const float wide = tall * extent.x * scale.x / (extent.y * scale.y);
                 EXPECT_GE(tall, kMinBottlePixels) << level << "/" << bottle.Name();
                 EXPECT_LE(crosshair, 0.25f * tall * wide) << level << "/" << bottle.Name();
+                EXPECT_GE(effects->NarrowestShardShare() * tall, kMinShardPixels)
+                    << level << "/" << bottle.Name();
                 ++bottles;
             }
         }
