@@ -163,7 +163,7 @@ const std::vector<Moment>& Moments() {
              return BotActions(play);
          },
          // The bullet camera's view: the bullet just ahead, the crosshair put away.
-         {{"bullet", 810, 645, 234, 193, 55},
+         {{"bullet", 918, 570, 234, 193, 55},
           {kCrosshair.what, kCrosshair.x, kCrosshair.y, kCrosshair.r, kCrosshair.g, kCrosshair.b,
            kCrosshair.tolerance, false},
           kFireButton},
