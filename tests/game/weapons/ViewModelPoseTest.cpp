@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -114,11 +115,16 @@ protected:
 TEST_F(ViewModelPoseTest, ShotsLeaveFromTheMuzzlePointTheLedgesWereTunedFor) {
     for (const Rig& rig : kRigs) {
         const engine::Transform& camera = Find(rig.path);
-        const engine::Vec3 muzzle =
-            camera.InverseTransformPoint(camera.Find("Gun/Body/Muzzle")->Position());
-        EXPECT_NEAR(muzzle.x, rig.muzzle.x, 1e-3f) << rig.path;
-        EXPECT_NEAR(muzzle.y, rig.muzzle.y, 1e-3f) << rig.path;
-        EXPECT_NEAR(muzzle.z, rig.muzzle.z, 1e-3f) << rig.path;
+        const engine::Transform& muzzle = *camera.Find("Gun/Body/Muzzle");
+        const engine::Vec3 at = camera.InverseTransformPoint(muzzle.Position());
+        EXPECT_NEAR(at.x, rig.muzzle.x, 1e-3f) << rig.path;
+        EXPECT_NEAR(at.y, rig.muzzle.y, 1e-3f) << rig.path;
+        EXPECT_NEAR(at.z, rig.muzzle.z, 1e-3f) << rig.path;
+        // Bullets start turned as the muzzle is (the slow-motion bullet's camera rides them):
+        // square with the view, whatever the model's pose.
+        const glm::quat turn = glm::inverse(camera.Rotation()) * muzzle.Rotation();
+        const float degrees = glm::degrees(2.0f * std::acos(std::min(1.0f, std::abs(turn.w))));
+        EXPECT_LT(degrees, 0.1f) << rig.path;
     }
 }
 
