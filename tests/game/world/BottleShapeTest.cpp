@@ -1,7 +1,7 @@
 // The bottles' collision shapes against what a player sees and does: a bottle stands on a board
-// and falls asleep, a sleeping bottle still breaks when shot or caught in a blast, and a shot
-// along the crosshair meets the hull where the drawn bottle is (its neck) and not two pixels
-// beside its outline.
+// and is asleep from its first frame (one dropped falls first), a sleeping bottle still breaks when
+// shot or caught in a blast, and a shot along the crosshair meets the hull where the drawn bottle
+// is (its neck) and not two pixels beside its outline.
 
 #include <gtest/gtest.h>
 
@@ -61,11 +61,39 @@ TEST_F(BottleShapeTest, EveryBottleStandsUprightOnABoardAndFallsAsleep) {
     }
 }
 
-TEST_F(BottleShapeTest, ASleepingBottleBreaksWhenShotAndWhenABlastReachesIt) {
+TEST_F(BottleShapeTest, ABottleStandingOnABoardStartsAsleepOneInTheAirFallsWokenBothStand) {
+    std::vector<engine::GameObject*> standing, dropped;
+    for (size_t i = 0; i < std::size(kStandingTemplates); ++i) {
+        const float x = 0.3f * static_cast<float>(i);
+        standing.push_back(&Spawn(kStandingTemplates[i], {x, 0, 0}));
+        dropped.push_back(&Spawn(kStandingTemplates[i], {x, 0.3f, 1.0f}));
+    }
+    game.Frames(1);
+    for (size_t i = 0; i < standing.size(); ++i) {
+        SCOPED_TRACE(kStandingTemplates[i]);
+        EXPECT_TRUE(Asleep(*standing[i])) << "from its first frame";
+        EXPECT_FALSE(Asleep(*dropped[i]));
+        standing[i]->GetComponent<engine::RigidBody>()->WakeUp();
+    }
+    game.Seconds(3.0);
+    for (size_t i = 0; i < standing.size(); ++i) {
+        SCOPED_TRACE(kStandingTemplates[i]);
+        for (engine::GameObject* bottle : {standing[i], dropped[i]}) {
+            EXPECT_GT(bottle->Xform().Up().y, 0.999f);
+            EXPECT_NEAR(bottle->Xform().Position().y, 0.0f, 0.005f) << "on the board";
+        }
+        EXPECT_TRUE(Asleep(*standing[i])) << "asleep again";
+    }
+}
+
+class SleepingBottleTest : public BottleShapeTest, public ::testing::WithParamInterface<double> {};
+
+// Asleep from the start, never stepped, and asleep after settling.
+TEST_P(SleepingBottleTest, BreaksWhenShotAndWhenABlastReachesIt) {
     engine::GameObject& shot = Spawn("BottleBeer", {-1.0f, 0, 0});
     engine::GameObject& explosive = Spawn("BottleExplosive", {1.0f, 0, 0});
     engine::GameObject& neighbour = Spawn("BottleSoda", {1.4f, 0, 0});
-    game.Seconds(3.0);
+    game.Seconds(GetParam());
     ASSERT_TRUE(Asleep(shot) && Asleep(explosive) && Asleep(neighbour));
     Constants::totalTargets = 3;
 
@@ -79,6 +107,8 @@ TEST_F(BottleShapeTest, ASleepingBottleBreaksWhenShotAndWhenABlastReachesIt) {
     EXPECT_TRUE(Broken(explosive));
     EXPECT_TRUE(Broken(neighbour)) << "asleep, 0.4 m from the blast";
 }
+
+INSTANTIATE_TEST_SUITE_P(SettledFor, SleepingBottleTest, ::testing::Values(1.0 / 60.0, 3.0));
 
 // A level's view: 40 degrees of field across 720 pixels, the bottle 6 m away.
 constexpr float kDistance = 6.0f;
