@@ -45,16 +45,19 @@ class Pull:
     """Moves points toward the player along the player's line of sight. At its full `amount`
     (1) the nearest piece goes to `nearest` ahead (or stays where it is if nearer), the
     farthest to `farthest`, the depths between in proportion; at 0 nothing moves; between, a
-    share of that. Sideways offsets stay, so pieces side by side stay apart. With no points it
-    moves nothing."""
+    share of that. `sideways` moves each point sideways in the same proportion as its depth,
+    so it keeps its bearing from the player; otherwise sideways offsets stay. With no points
+    it moves nothing."""
 
-    def __init__(self, player, points, nearest=NEAREST, farthest=FARTHEST, amount=1.0):
+    def __init__(self, player, points, nearest=NEAREST, farthest=FARTHEST, amount=1.0,
+                 sideways=False):
         px, pz, yaw = player
         a = math.radians(yaw)
         self.origin = (px, pz)
         self.forward = (-math.sin(a), -math.cos(a))
         self.right = (math.cos(a), -math.sin(a))
         self.fitted = bool(points)
+        self.sideways = sideways
         depths = [self._split(x, z)[0] for x, z in points] or [0.0]
         self.near = min(depths)
         far = max(depths)
@@ -73,7 +76,10 @@ class Pull:
         if not self.fitted:
             return x, z
         depth, side = self._split(x, z)
-        depth = self.pulled_near + (depth - self.near) * self.ratio
+        pulled = self.pulled_near + (depth - self.near) * self.ratio
+        if self.sideways and depth > 1e-6:
+            side *= pulled / depth
+        depth = pulled
         return (round(self.origin[0] + depth * self.forward[0] + side * self.right[0], 3),
                 round(self.origin[1] + depth * self.forward[1] + side * self.right[1], 3))
 
@@ -92,3 +98,26 @@ def bottle_scale(eye, bottles):
     if smallest >= NEEDED_PIXELS:
         return 1.0
     return math.ceil(NEEDED_PIXELS / smallest / SCALE_STEP) * SCALE_STEP
+
+
+def _corners(rectangle):
+    (x, z, yaw), (left, right, back, front) = rectangle
+    a = math.radians(yaw)
+    return [(x + lx * math.cos(a) + lz * math.sin(a), z - lx * math.sin(a) + lz * math.cos(a))
+            for lx, lz in ((left, back), (right, back), (right, front), (left, front))]
+
+
+def overlap(first, second):
+    """Whether two ((x, z, yaw), footprint) rectangles on the floor overlap, by more than a
+    centimetre (pieces built to touch, as fences in a row, do not count)."""
+    a, b = _corners(first), _corners(second)
+    for shape in (a, b):
+        for i in range(4):
+            (x0, z0), (x1, z1) = shape[i], shape[(i + 1) % 4]
+            length = math.hypot(x1 - x0, z1 - z0)
+            axis = ((z0 - z1) / length, (x1 - x0) / length)
+            pa = [px * axis[0] + pz * axis[1] for px, pz in a]
+            pb = [px * axis[0] + pz * axis[1] for px, pz in b]
+            if max(pa) < min(pb) + 0.01 or max(pb) < min(pa) + 0.01:
+                return False
+    return True

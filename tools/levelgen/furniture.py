@@ -38,6 +38,14 @@ class Furniture:
     def template(self):
         return {"name": self.name, "children": self.parts}
 
+    def footprint(self):
+        """(left, right, back, front) of its sized parts on the floor, in its own space."""
+        sized = [(p["position"], p["scale"]) for p in self.parts if "scale" in p]
+        return (min(x - w / 2 for (x, _, _), (w, _, _) in sized),
+                max(x + w / 2 for (x, _, _), (w, _, _) in sized),
+                min(z - d / 2 for (_, _, z), (_, _, d) in sized),
+                max(z + d / 2 for (_, _, z), (_, _, d) in sized))
+
 
 def _shelf():
     parts = [

@@ -42,7 +42,8 @@ class Placed:
         self.kind = entry[0]
         if self.kind not in FURNITURE:
             raise ValueError(f"unknown furniture {self.kind}")
-        if isinstance(entry[1], tuple):
+        self.on = isinstance(entry[1], tuple)
+        if self.on:
             _, index, surface, along, toward = entry[1]
             base = placed[index]
             top, _, z = FURNITURE[base.kind].surfaces[surface]
@@ -118,16 +119,33 @@ def _placed(level, pull):
     return furniture, _bottle_entries(level, furniture, pull)
 
 
+def _overlaps(furniture):
+    """The pairs of pieces standing apart on the floor whose footprints overlap."""
+    rectangles = [((p.x, p.z, p.yaw), FURNITURE[p.kind].footprint()) for p in furniture
+                  if not p.on]
+    return {(i, j) for i in range(len(rectangles)) for j in range(i + 1, len(rectangles))
+            if rectangles[i][0][:2] != rectangles[j][0][:2]
+            and framing.overlap(rectangles[i], rectangles[j])}
+
+
 def _fit(level, player):
-    """The least pull toward the player at which every bottle reads; where even the full pull
-    is not enough, the bottles are made larger as well. Returns the pull and the scale."""
+    """The least pull toward the player at which every bottle reads, keeping each piece's
+    bearing where that makes no pieces overlap; where even the full pull is not enough, the
+    bottles are made larger as well. Returns the pull and the scale."""
     reach = level.get("reach", (framing.NEAREST, framing.FARTHEST))
-    for step in range(framing.PULL_STEPS + 1):
-        pull = framing.Pull(player, _anchors(level), *reach, step / framing.PULL_STEPS)
-        _, entries = _placed(level, pull)
-        if framing.smallest_pixels(pull.eye(), [(t, p) for t, p, _ in entries]) >= \
-                framing.NEEDED_PIXELS:
-            return pull, 1.0
+    designed = _overlaps(_placed(level, framing.Pull(player, []))[0])
+    for sideways in (True, False):
+        for step in range(framing.PULL_STEPS + 1):
+            pull = framing.Pull(player, _anchors(level), *reach, step / framing.PULL_STEPS,
+                                sideways)
+            furniture, entries = _placed(level, pull)
+            if sideways and _overlaps(furniture) - designed:
+                break
+            if framing.smallest_pixels(pull.eye(), [(t, p) for t, p, _ in entries]) >= \
+                    framing.NEEDED_PIXELS:
+                return pull, 1.0
+        else:
+            break  # the full pull kept every bearing
     return pull, framing.bottle_scale(pull.eye(), [(t, p) for t, p, _ in entries])
 
 
