@@ -74,7 +74,7 @@ const setting = (key) => `Module.ccall('shatter_setting_int', 'number', ['string
 const visibility = (state) => `(() => {
   Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => '${state}' });
   document.dispatchEvent(new Event('visibilitychange'));
-  return true;
+  return performance.now();
 })()`;
 
 async function run(browser, url) {
@@ -121,11 +121,15 @@ async function run(browser, url) {
                 'the data folder saved to IndexedDB on hiding');
   check(true, 'hidden, the data folder is saved to IndexedDB at once');
 
-  // Shown again: the game goes on, its first frame back a bounded one.
-  await page.evaluate(visibility('visible'));
+  // Shown again: the game goes on, its first frame back a bounded one. What its clock gained
+  // since is at most that frame and the time since showing, never the two seconds away.
+  const shownAt = await page.evaluate(visibility('visible'));
   await waitFor(page, `${realSeconds} > ${hiddenAt}`, 5, 'the game going on when shown');
-  const back = await page.evaluate(realSeconds);
-  check(back - hiddenAt <= 0.5, `the time away did not pass in the game (${(back - hiddenAt).toFixed(3)} s)`);
+  const [back, now] = await page.evaluate(`[${realSeconds}, performance.now()]`);
+  const sinceShown = (now - shownAt) / 1000;
+  check(back - hiddenAt <= sinceShown + 0.3,
+        `the time away did not pass in the game (${(back - hiddenAt).toFixed(3)} s gained, ` +
+        `${sinceShown.toFixed(3)} s since shown)`);
 
   fs.writeFileSync(path.join(outDir, 'small-phone-back.png'), await page.screenshot());
 
