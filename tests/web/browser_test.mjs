@@ -67,8 +67,8 @@ function consoleText({ args }) {
 }
 
 // A page of the game in phone emulation, its console and errors kept.
-async function openPhonePage(browser, url) {
-  const page = await browser.newPage();
+async function openPhonePage(browser, url, context = undefined) {
+  const page = await browser.newPage(context);
   const log = { errors: [], lines: [] };
   consoleLogs.push(log);
   lastPage = page;
@@ -197,11 +197,16 @@ async function touch(page, type, points) {
 class Thumb {
   constructor(page, at) {
     this.page = page;
-    this.at = { ...at, id: 1 };
+    this.start = { ...at, id: 1 };
+    this.at = this.start;
     this.others = [];
   }
   points() { return [this.at, ...this.others]; }
-  async down() { await touch(this.page, 'touchStart', this.points()); await sleep(50); }
+  async down() {
+    this.at = this.start;
+    await touch(this.page, 'touchStart', this.points());
+    await sleep(50);
+  }
   async up() {
     await sleep(200);  // a thumb comes to rest before it lifts
     await touch(this.page, 'touchEnd', []);
@@ -329,16 +334,14 @@ async function playThrough(browser, url) {
   await aim.up();
   await sleep(1200);  // the gun's recoil settles
 
-  // The other two stand on the same shelf, one each side: the level's solution turns the view
-  // by 137 and then -273 reference pixels of the 1920x1080 layout. The crosshair turns red
-  // while it rests on a bottle, which the drag then centres on, as a player's eye would.
-  const cssPerReferencePixel = swipe.h / 1080;
+  // The other two stand on the same shelf, one each side. The crosshair turns red while it
+  // rests on a whole bottle; the drag sweeps along the shelf until it does and centres there,
+  // as a player's eye would.
   const redCrosshair = () => crosshairOnBottle(page);
-  for (const turn of [137, -273]) {
+  for (const sweep of [{ x: 3, y: 0 }, { x: -3, y: 0 }]) {
     await aim.down();
     await aim.holdAlso(fire);
-    await aim.drag(turn * cssPerReferencePixel - 8, 0);
-    await aim.centreOn(redCrosshair, { x: 1, y: 0 }, 20);
+    await aim.centreOn(redCrosshair, sweep, 60);
     await aim.releaseOther(fire);
     await aim.up();
     await sleep(1200);
