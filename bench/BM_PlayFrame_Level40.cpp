@@ -91,7 +91,8 @@ double TimedFrame(game::test::GameWorld& game, uint64_t& allocations) {
 // between frames is not timed.
 // A logged error line fails the run. p50/p99 over every frame of the play; allocations per
 // frame over the frames at least a second after any shot ("quiet": aiming, waiting, reloads,
-// the dialog) and per shot over the whole play.
+// the dialog), per shot over the whole play, and per break over the frames in which something
+// broke (shards, coins and effects made there).
 void BM_PlayFrame_Level40(benchmark::State& state) {
     engine::Log::SetStderrLevel(engine::LogLevel::Error);
     ErrorWatch errors;
@@ -116,6 +117,7 @@ void BM_PlayFrame_Level40(benchmark::State& state) {
     frameMs.reserve(kMaxFrames);
     uint64_t allAllocations = 0;
     uint64_t quietAllocations = 0;
+    uint64_t breakAllocations = 0;  // in the frames where something broke
     int quietFrames = 0;
     int quietFramesAllocating = 0;
     int lastShotFrame = -kQuietFrames;
@@ -125,9 +127,13 @@ void BM_PlayFrame_Level40(benchmark::State& state) {
              ++i) {
             policy.Step(world, game.Input());
             const int shotsBefore = game::Constants::totalBulletUsedInLevel;
+            const int brokenBefore = game::Constants::targetHitCounter;
             uint64_t allocations = 0;
             frameMs.push_back(TimedFrame(game, allocations));
             allAllocations += allocations;
+            if (game::Constants::targetHitCounter != brokenBefore) {
+                breakAllocations += allocations;
+            }
             if (game::Constants::totalBulletUsedInLevel != shotsBefore) {
                 lastShotFrame = i;
             } else if (i - lastShotFrame > kQuietFrames) {
@@ -158,6 +164,10 @@ void BM_PlayFrame_Level40(benchmark::State& state) {
     state.counters["quiet_frames_allocating"] = quietFramesAllocating;
     state.counters["allocs_per_shot"] =
         shots ? static_cast<double>(allAllocations - quietAllocations) / shots : 0.0;
+    state.counters["allocs_per_break"] =
+        game::Constants::targetHitCounter
+            ? static_cast<double>(breakAllocations) / game::Constants::targetHitCounter
+            : 0.0;
 }
 BENCHMARK(BM_PlayFrame_Level40)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -42,6 +42,13 @@ engine::InputSystem& InstallGameSystems(engine::World& world, const GameSystemsD
     engine::InstallAudio(world, audio);
     engine::InstallAnimation(world);
     engine::InstallFx(world);
+    // What every shot and break makes (bullets, casings, impacts, coins and their sparkle,
+    // the shatter effects) is kept for reuse when it goes, instead of being built afresh.
+    constexpr size_t kWaitingCopies = 24;
+    for (const char* name : {"PlayerBullet", "BulletCasing", "BulletImpact", "Coin", "CoinSparkle",
+                             "GlassShatter", "GlassBurst"}) {
+        world.Pools().Enable(name, kWaitingCopies);
+    }
     return input;
 }
 

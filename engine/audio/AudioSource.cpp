@@ -6,6 +6,7 @@
 namespace engine {
 
 void AudioSource::Reflect(TypeBuilder<AudioSource>& t) {
+    t.Reusable();
     t.Field("clip", &AudioSource::clip);
     t.Field("loop", &AudioSource::loop);
     t.Field("volume", &AudioSource::volume);
@@ -63,6 +64,11 @@ void AudioSource::OnEnable() {
     if (playOnEnable) {
         Play();
     }
+}
+
+void AudioSource::OnReuse() {
+    voice_ = {};
+    reportedNoEngine_ = false;
 }
 
 void AudioSource::OnDisable() {

@@ -38,6 +38,8 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    /// No voice of the last use.
+    void OnReuse() override;
 
 private:
     void PlayOneShotOperation(std::string clipName) { PlayOneShot(clipName); }

@@ -40,6 +40,11 @@ Object::~Object() {
     table.freeSlots.push_back(slot_);
 }
 
+void Object::RenewGeneration() {
+    // By two, so the slot stays odd (taken) and no earlier generation matches.
+    generation_ = (Table().generations[slot_] += 2);
+}
+
 bool Object::IsAlive(uint32_t slot, uint32_t generation) {
     const ObjectTable& table = Table();
     return slot < table.generations.size() && table.generations[slot] == generation;

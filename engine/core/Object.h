@@ -20,6 +20,9 @@ public:
 
     uint32_t Slot() const { return slot_; }
     uint32_t Generation() const { return generation_; }
+    /// Takes a new generation in the same slot: every WeakRef taken before reads null, as if
+    /// the object had been destroyed. For an object kept and handed out again (a pooled copy).
+    void RenewGeneration();
 
     /// True while an object with this slot and generation exists.
     static bool IsAlive(uint32_t slot, uint32_t generation);

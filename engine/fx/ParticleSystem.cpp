@@ -13,6 +13,7 @@
 namespace engine {
 
 void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& t) {
+    t.Reusable();
     t.Field("maxParticles", &ParticleSystem::maxParticles);
     t.Field("playOnEnable", &ParticleSystem::playOnEnable);
     t.Field("looping", &ParticleSystem::looping);
@@ -136,6 +137,14 @@ void ParticleSystem::OnDisable() {
         fx->Remove(*this);
         registered_ = false;
     }
+}
+
+void ParticleSystem::OnReuse() {
+    count_ = 0;
+    emitting_ = false;
+    played_ = false;
+    cycleTime_ = 0.0f;
+    rateCarry_ = 0.0f;
 }
 
 void ParticleSystem::Play() {

@@ -64,6 +64,8 @@ public:
     void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
+    /// No particles, not playing.
+    void OnReuse() override;
 
 private:
     void CheckFields();

@@ -9,6 +9,7 @@ namespace engine {
 
 void BoxCollider::Reflect(TypeBuilder<BoxCollider>& t) {
     t.Inherit<Collider>();
+    t.Reusable();
     t.Field("size", &BoxCollider::size_);
 }
 

@@ -9,6 +9,7 @@ namespace engine {
 
 void CapsuleCollider::Reflect(TypeBuilder<CapsuleCollider>& t) {
     t.Inherit<Collider>();
+    t.Reusable();
     t.Field("radius", &CapsuleCollider::radius_);
     t.Field("height", &CapsuleCollider::height_);
     t.Field("direction", &CapsuleCollider::direction_);

@@ -19,6 +19,7 @@ using physics::ToQuat;
 using physics::ToVec3;
 
 void Collider::Reflect(TypeBuilder<Collider>& t) {
+    t.Reusable();
     t.Field("isTrigger", &Collider::isTrigger_);
     t.Field("center", &Collider::center_);
 }
@@ -44,6 +45,11 @@ void Collider::OnDisable() {
     if (physics_) {
         physics_->RemoveCollider(*this);
     }
+}
+
+void Collider::OnReuse() {
+    shapeDirty_ = shapeDirty_ || shapeBuilds_ > 1;
+    shapeBuilds_ = 0;
 }
 
 void Collider::SetTrigger(bool trigger) {
@@ -100,6 +106,7 @@ bool Collider::EnsureShape(Vec3 absoluteScale) {
         center_ = Vec3(0.0f);
     }
     shape_ = MakeShape(absoluteScale);
+    ++shapeBuilds_;
     shapeScale_ = absoluteScale;
     shapeDirty_ = false;
     return true;

@@ -50,6 +50,8 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    /// A shape rebuilt during the last use (a size or scale changed) is built again.
+    void OnReuse() override;
 
 protected:
     /// The collision shape, sized for the object's absolute world scale `scale` (each axis at
@@ -94,8 +96,9 @@ private:
     RigidBody* body_ = nullptr;        // the body it moves with, once placed
     bool pending_ = false;             // waiting for PhysicsWorld::Sync to place it
     bool shapeDirty_ = true;
-    Vec3 shapeScale_{0.0f};                      // the usable scale the shape was built for
-    Vec3 rawScale_{0.0f};                        // the object's lossy scale then
+    int shapeBuilds_ = 0;    // shapes built since the component was made or last reused
+    Vec3 shapeScale_{0.0f};  // the usable scale the shape was built for
+    Vec3 rawScale_{0.0f};    // the object's lossy scale then
     std::shared_ptr<btConvexShape> shape_;       // may be shared with colliders of equal shape
     std::unique_ptr<btCollisionObject> object_;  // static colliders and triggers only
     bool objectInWorld_ = false;

@@ -11,6 +11,7 @@ namespace engine {
 
 void ConvexHullCollider::Reflect(TypeBuilder<ConvexHullCollider>& t) {
     t.Inherit<Collider>();
+    t.Reusable();
     t.Field("points", &ConvexHullCollider::points_);
 }
 

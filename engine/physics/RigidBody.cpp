@@ -62,6 +62,7 @@ bool Touches(btDiscreteDynamicsWorld& dynamics, btRigidBody& body) {
 }  // namespace
 
 void RigidBody::Reflect(TypeBuilder<RigidBody>& t) {
+    t.Reusable();
     t.Field("mass", &RigidBody::mass_);
     t.Field("drag", &RigidBody::drag_);
     t.Field("angularDrag", &RigidBody::angularDrag_);
@@ -94,6 +95,12 @@ void RigidBody::OnDisable() {
     if (physics_) {
         physics_->RemoveBody(*this);
     }
+}
+
+void RigidBody::OnReuse() {
+    placedBefore_ = false;
+    movePosition_.reset();
+    moveRotation_.reset();
 }
 
 // ---------------------------------------------------------------- settings

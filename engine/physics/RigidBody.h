@@ -112,6 +112,8 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    /// Placed again as for the first time (startAsleep applies), with no move pending.
+    void OnReuse() override;
 
 private:
     friend class PhysicsWorld;

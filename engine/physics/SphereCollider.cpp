@@ -9,6 +9,7 @@ namespace engine {
 
 void SphereCollider::Reflect(TypeBuilder<SphereCollider>& t) {
     t.Inherit<Collider>();
+    t.Reusable();
     t.Field("radius", &SphereCollider::radius_);
 }
 

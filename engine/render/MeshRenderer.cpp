@@ -9,6 +9,7 @@
 namespace engine {
 
 void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) {
+    t.Reusable();
     t.Field("mesh", &MeshRenderer::mesh);
     t.Field("meshParams", &MeshRenderer::meshParams);
     t.Field("material", &MeshRenderer::material);

@@ -54,6 +54,10 @@ public:
     virtual void OnApplicationQuit() {}
     /// paused = true when the application goes to the background, false when it returns.
     virtual void OnApplicationPause(bool /*paused*/) {}
+    /// A pooled copy of a template is handed out again (only types registered as Reusable):
+    /// put back the state that neither the template's fields nor OnCreate/OnEnable/OnStart
+    /// set again, so the component is as a fresh one. Runs before those hooks run again.
+    virtual void OnReuse() {}
 
     // ---- owner and state ----
     GameObject& Owner() const { return *owner_; }
@@ -93,6 +97,7 @@ private:
     friend class World;
     friend class GameObject;
     friend class SceneBuilder;
+    friend class TemplatePool;
 
     GameObject* owner_ = nullptr;
     const TypeInfo* type_ = nullptr;
@@ -102,6 +107,7 @@ private:
     bool created_ = false;
     bool started_ = false;
     bool startQueued_ = false;
+    bool listed_ = false;            // in the world's per-hook lists (from its first start on)
     bool destroyRequested_ = false;  // World::Destroy(component) asked, not yet flushed
     bool destroyed_ = false;         // destroy flushed: no hook runs any more
 };

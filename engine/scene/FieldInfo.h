@@ -3,6 +3,7 @@
 // in an instance. Scene loading writes fields through this; the inspector reads them.
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -45,6 +46,11 @@ struct FieldInfo {
     std::function<void(void* list, size_t n)> resizeList;
     /// Lists only: address of element i after resizeList.
     std::function<void*(void* list, size_t i)> element;
+    /// A copy of the field's current value in an instance (the whole list for lists).
+    std::function<std::shared_ptr<const void>(const Component&)> save;
+    /// Writes a value made by save back into an instance; no allocation when the field
+    /// already has the room (a string or list no shorter than the saved one).
+    std::function<void(const void* saved, Component&)> restore;
     /// Lists only: how many entries the list holds.
     std::function<size_t(const void* list)> listSize;
 };

@@ -19,6 +19,7 @@ namespace engine {
 
 class TypeInfo;
 class World;
+struct PooledTemplate;
 
 class GameObject final : public Object {
 public:
@@ -109,6 +110,7 @@ private:
     friend class Transform;
     friend class Component;
     friend class SceneBuilder;
+    friend class TemplatePool;
 
     void Attach(std::unique_ptr<Component> component, uint32_t hookMask, std::type_index type);
     void Attach(std::unique_ptr<Component> component, const TypeInfo& type);
@@ -140,6 +142,7 @@ private:
     bool inWorld_ = false;  // registered with the world; false while being built
     bool persistent_ = false;
     bool destroyRequested_ = false;
+    PooledTemplate* pooledAs_ = nullptr;  // root of a copy its pool may take back
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

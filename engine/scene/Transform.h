@@ -73,6 +73,7 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    friend class TemplatePool;
     void AttachChild(Transform& child);
     void DetachChild(Transform& child);
 

@@ -90,6 +90,13 @@ public:
     template <class B>
     TypeBuilder& Inherit();
 
+    /// The type's components may be kept in a pooled template copy and handed out again:
+    /// its fields and OnReuse put back everything OnCreate/OnEnable/OnStart do not.
+    TypeBuilder& Reusable() {
+        info_.reusable_ = true;
+        return *this;
+    }
+
     /// A tuning field settable from scene data under `name`.
     template <class F>
     TypeBuilder& Field(std::string name, F T::*member) {
@@ -100,6 +107,12 @@ public:
         static_assert(detail::FieldTraits<Element>::kSupported, "unsupported field type");
         field.kind = detail::FieldTraits<Element>::kKind;
         field.isList = ListElement<F>::kIsList;
+        field.save = [member](const Component& c) -> std::shared_ptr<const void> {
+            return std::make_shared<const F>(static_cast<const T&>(c).*member);
+        };
+        field.restore = [member](const void* saved, Component& c) {
+            static_cast<T&>(c).*member = *static_cast<const F*>(saved);
+        };
         if constexpr (ListElement<F>::kIsList) {
             field.resizeList = [](void* list, size_t n) {
                 auto& v = *static_cast<F*>(list);

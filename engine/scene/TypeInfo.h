@@ -24,6 +24,9 @@ public:
     std::type_index CppType() const { return type_; }
     const TypeInfo* Base() const { return base_; }
     uint32_t HookMask() const { return hookMask_; }
+    /// Declared by the type (TypeBuilder::Reusable): its components may live on in a pooled
+    /// template copy and be handed out again, reset by their fields and OnReuse.
+    bool IsReusable() const { return reusable_; }
 
     /// A new instance with the code defaults of its fields.
     std::unique_ptr<Component> Create() const;
@@ -46,6 +49,7 @@ private:
     std::type_index type_;
     const TypeInfo* base_ = nullptr;
     uint32_t hookMask_ = 0;
+    bool reusable_ = false;
     std::function<std::unique_ptr<Component>()> factory_;
     std::vector<FieldInfo> fields_;
     std::vector<OperationInfo> operations_;

@@ -44,6 +44,10 @@ GameObject* World::Instantiate(std::string_view templateName, Vec3 position, Qua
         Log::ErrorF("Instantiate: template \"{}\" could not be loaded", templateName);
         return nullptr;
     }
+    if (GameObject* reused = pools_.Take(templateName, position, rotation, parent)) {
+        RefreshLiveness(*reused);
+        return reused;
+    }
     SceneBuilder builder(*this, *document);
     while (!builder.Step(SIZE_MAX)) {
     }
@@ -53,6 +57,9 @@ GameObject* World::Instantiate(std::string_view templateName, Vec3 position, Qua
     }
     GameObject* root = builder.Roots().front();
     const std::vector<GameObject*> roots = builder.Roots();
+    if (roots.size() == 1) {
+        pools_.Register(templateName, *root);
+    }
     Adopt(builder.TakeObjects(), roots, parent);
     // Posed before it becomes live, so its OnCreate/OnEnable see where it stands.
     root->Xform().SetPosition(position);
@@ -211,14 +218,18 @@ void World::RunStarts() {
             continue;  // disabled or destroyed before its start: it starts when live again
         }
         c->started_ = true;
-        if (c->hookMask_ & kHookPhysicsStep) {
-            physicsList_.push_back(c);
-        }
-        if (c->hookMask_ & kHookFrame) {
-            frameList_.push_back(c);
-        }
-        if (c->hookMask_ & kHookLateFrame) {
-            lateList_.push_back(c);
+        // A reused pooled component starts again but is listed already.
+        if (!c->listed_) {
+            c->listed_ = true;
+            if (c->hookMask_ & kHookPhysicsStep) {
+                physicsList_.push_back(c);
+            }
+            if (c->hookMask_ & kHookFrame) {
+                frameList_.push_back(c);
+            }
+            if (c->hookMask_ & kHookLateFrame) {
+                lateList_.push_back(c);
+            }
         }
         c->OnStart();
     }
@@ -311,7 +322,7 @@ void World::NotifyApplicationPause(bool paused) {
 // ---------------------------------------------------------------- destruction
 
 void World::DestroyNow(GameObject& object) {
-    if (!object.inWorld_) {
+    if (!object.inWorld_ || (object.pooledAs_ && pools_.TakeBack(object))) {
         return;
     }
     // Detach first so the subtree stops being live as a whole, parents before children.
@@ -397,20 +408,25 @@ void World::CollectGarbage() {
 }
 
 void World::UnloadSceneObjects() {
+    // Pooled copies belong to the scene they were made in.
+    pools_.SetDraining(true);
     const std::vector<GameObject*> roots = roots_;
     for (GameObject* root : roots) {
         if (!root->persistent_) {
             DestroyNow(*root);
         }
     }
+    pools_.SetDraining(false);
     CollectGarbage();
 }
 
 void World::DestroyAll() {
+    pools_.SetDraining(true);
     const std::vector<GameObject*> roots = roots_;
     for (GameObject* root : roots) {
         DestroyNow(*root);
     }
+    pools_.SetDraining(false);
     CollectGarbage();
     destroyQueue_.clear();
 }

@@ -20,6 +20,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/RoutineScheduler.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/TemplatePool.h"
 #include "engine/scene/TemplateRef.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/scene/Value.h"
@@ -52,8 +53,11 @@ public:
                             Transform* parent = nullptr);
     GameObject* Instantiate(const TemplateRef& ref, Vec3 position, Quat rotation,
                             Transform* parent = nullptr);
+    /// Copies of the templates pooled for reuse (opt-in per template: Pools().Enable).
+    TemplatePool& Pools() { return pools_; }
     /// Destroys the object and its children after delaySeconds of game time, at the end of
-    /// the frame in which the delay has passed.
+    /// the frame in which the delay has passed. A pooled copy's root is taken back by its
+    /// pool instead (see TemplatePool).
     void Destroy(GameObject& object, float delaySeconds = 0.0f);
     /// Destroys one component at the end of the frame.
     void Destroy(Component& component);
@@ -162,6 +166,7 @@ private:
     friend class GameObject;
     friend class Transform;
     friend class SceneManager;
+    friend class TemplatePool;
 
     struct DestroyRequest {
         WeakRef<GameObject> object;
@@ -194,6 +199,7 @@ private:
     RoutineScheduler scheduler_;
     engine::Resources resources_;
     SceneManager scenes_;
+    TemplatePool pools_{*this};
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
     std::vector<GameObject*> roots_;

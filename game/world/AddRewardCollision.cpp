@@ -13,12 +13,19 @@
 namespace game {
 
 void AddRewardCollision::Reflect(engine::TypeBuilder<AddRewardCollision>& t) {
+    t.Reusable();
     t.Field("coinsToReward", &AddRewardCollision::coinsToReward);
     t.Field("cashPrefab", &AddRewardCollision::cashPrefab);
 }
 
 void AddRewardCollision::OnCreate() {
     paidThisStep_.reserve(4);
+}
+
+void AddRewardCollision::OnReuse() {
+    step_ = 0;
+    paidStep_ = 0;
+    paidThisStep_.clear();
 }
 
 void AddRewardCollision::OnPhysicsStep() {

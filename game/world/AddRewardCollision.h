@@ -29,6 +29,7 @@ public:
     void OnCreate() override;
     void OnPhysicsStep() override;
     void OnCollisionEnter(const engine::Contact& contact) override;
+    void OnReuse() override;
 
 private:
     // Who was paid for in the current physics step (its contacts arrive after it): bodies,

@@ -19,6 +19,7 @@ constexpr float kImpactProbe = 0.3f;
 }  // namespace
 
 void ProjectileBehaviour::Reflect(engine::TypeBuilder<ProjectileBehaviour>& t) {
+    t.Reusable();
     t.Field("speed", &ProjectileBehaviour::speed);
     t.Field("lifeTime", &ProjectileBehaviour::lifeTime);
     t.Field("hitWallParticles", &ProjectileBehaviour::hitWallParticles);
@@ -32,6 +33,11 @@ void ProjectileBehaviour::OnStart() {
                             Owner().Path());
     }
     Invoke("RemoveProjectile", lifeTime);
+}
+
+void ProjectileBehaviour::OnReuse() {
+    projectileRigidbody_.Reset();
+    removed_ = false;
 }
 
 void ProjectileBehaviour::OnPhysicsStep() {

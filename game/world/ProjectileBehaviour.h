@@ -28,6 +28,7 @@ public:
     void OnPhysicsStep() override;
     void OnCollisionEnter(const engine::Contact& contact) override;
     void OnTriggerExit(const engine::Contact& contact) override;
+    void OnReuse() override;
 
     /// Destroys the projectile's object at the end of the frame.
     void RemoveProjectile();

@@ -6,6 +6,7 @@
 namespace game {
 
 void ShatterBurst::Reflect(engine::TypeBuilder<ShatterBurst>& t) {
+    t.Reusable();
     t.Field("speed", &ShatterBurst::speed);
     t.Field("lift", &ShatterBurst::lift);
     t.Field("spin", &ShatterBurst::spin);
