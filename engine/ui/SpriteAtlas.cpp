@@ -185,10 +185,6 @@ SpriteAtlas::SpriteAtlas(int atlasWidth, int atlasHeight)
     }
 }
 
-SpriteAtlas::SpriteAtlas(engine::Image& atlas) : SpriteAtlas(atlas.Width(), atlas.Height()) {
-    Paint(atlas);
-}
-
 void SpriteAtlas::Paint(engine::Image& atlas) const {
     SHATTER_ASSERT(atlas.Width() == atlasWidth_ && atlas.Height() == atlasHeight_,
                    "paint the sprites into an atlas of the size they were laid out for");

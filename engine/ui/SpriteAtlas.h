@@ -48,9 +48,6 @@ public:
     /// logged and left out.
     SpriteAtlas(int atlasWidth, int atlasHeight);
 
-    /// Both at once: lays every sprite out and paints it into atlas.
-    explicit SpriteAtlas(engine::Image& atlas);
-
     /// Paints every sprite into its place in atlas, an image of the size laid out for. Touches
     /// nothing but the sprites' cells of atlas, so it may run on another thread.
     void Paint(engine::Image& atlas) const;

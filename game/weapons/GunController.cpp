@@ -270,11 +270,9 @@ void GunController::MagazineState() {
 }
 
 void GunController::TutorialFeed() {
-    if (!CastFromMainCamera()) {
-        return;
-    }
+    // Past the tutorial the crosshair alone casts the aim ray each frame.
     engine::SettingsStore& prefs = Prefs(*this);
-    if (prefs.GetInt(Constants::isTutorialFinish) != 0) {
+    if (prefs.GetInt(Constants::isTutorialFinish) != 0 || !CastFromMainCamera()) {
         return;
     }
     const bool onBottle = hit_->object && hit_->object->CompareTag("Bottle");

@@ -116,8 +116,6 @@ public:
     int CurrentAmmo() const { return currentAmmo_; }
     int TotalAmmo() const { return totalAmmo; }
     bool IsOutOfAmmo() const { return outOfAmmo_; }
-    /// The last ray cast's hit; empty when it hit nothing.
-    const std::optional<engine::RayHit>& LastHit() const { return hit_; }
 
 protected:
     GunController(float aimFovDefault, int totalAmmoDefault)

@@ -1,5 +1,5 @@
 // The browser test: plays the web build (build/web/) in Debian's headless Chromium, driven by
-// the DevTools protocol (page.mjs), as a phone would: a 915x412 landscape viewport
+// the DevTools protocol (cdp.mjs), as a phone would: a 915x412 landscape viewport
 // at device pixel ratio 2.625, touch, a throttled CPU, a plain static server on 127.0.0.1.
 //
 //   node tests/web/browser_test.mjs WEB_DIR OUT_DIR

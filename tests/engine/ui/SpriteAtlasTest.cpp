@@ -22,7 +22,8 @@ TEST(SpriteAtlasTest, AddedSpritesArePaintedInTheirOwnCellsAndFoundByName) {
 
     LogCapture log;
     Image image(1024, 1024);
-    const SpriteAtlas atlas(image);
+    const SpriteAtlas atlas(image.Width(), image.Height());
+    atlas.Paint(image);
     const SpriteAtlas::Sprite* square = atlas.Find("testSquare");
     ASSERT_NE(square, nullptr);
     EXPECT_EQ(square->pixelSize, Vec2(40, 60));

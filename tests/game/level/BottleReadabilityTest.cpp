@@ -50,7 +50,8 @@ const engine::GameObject* Child(const engine::Transform& parent, std::string_vie
 /// Screen pixels covered by the crosshair sprite, drawn at its HUD size on a 720-row screen.
 float CrosshairPixels() {
     engine::Image atlas(engine::SpriteAtlas::kWidth, engine::SpriteAtlas::kHeight);
-    const engine::SpriteAtlas sprites(atlas);
+    const engine::SpriteAtlas sprites(atlas.Width(), atlas.Height());
+    sprites.Paint(atlas);
     const engine::SpriteAtlas::Sprite* crosshair = sprites.Find("crosshair");
     const int x0 = int(crosshair->uv.x * atlas.Width()), y0 = int(crosshair->uv.y * atlas.Height());
     float covered = 0.0f;

@@ -73,7 +73,8 @@ TEST(CrosshairFeedback, TheCrosshairCoversAtMostAQuarterOfABottleDrawnSixtyPixel
     // The drawn (opaque) pixels of the crosshair sprite at its HUD size (46 reference px of
     // 1080) in a 720 px tall window, against the narrowest bottle's outline box at 60 px tall.
     engine::Image image(1024, 1024);
-    const engine::SpriteAtlas atlas(image);
+    const engine::SpriteAtlas atlas(image.Width(), image.Height());
+    atlas.Paint(image);
     const engine::SpriteAtlas::Sprite* cross = atlas.Find("crosshair");
     ASSERT_NE(cross, nullptr);
     int drawn = 0;
