@@ -93,9 +93,9 @@ TEST(UiDrawTest, FillsTextAndOneSharedTexture) {
     // The sprites are in the atlas by the first frame: the bar's widest slice, the middle of
     // its rounded panel, samples opaque white.
     const auto area = [](const UiQuad& q) { return (q.corners[2] - q.corners[0]).x; };
-    const UiQuad& middle = *std::max_element(
-        barQuads.begin(), barQuads.end(),
-        [&](const UiQuad& a, const UiQuad& b) { return area(a) < area(b); });
+    const UiQuad& middle =
+        *std::max_element(barQuads.begin(), barQuads.end(),
+                          [&](const UiQuad& a, const UiQuad& b) { return area(a) < area(b); });
     const Vec2 inside =
         glm::mix(middle.uvs[0], middle.uvs[2], 0.5f) * Vec2(atlas.Width(), atlas.Height());
     const uint8_t* inked = atlas.At(int(inside.x), int(inside.y));

@@ -42,7 +42,9 @@ engine::Vec2 BottleExtent(const engine::GameObject& bottle) {
 /// The direct child of that name, active or not.
 const engine::GameObject* Child(const engine::Transform& parent, std::string_view name) {
     for (const engine::Transform* child : parent.Children()) {
-        if (child->Owner().Name() == name) return &child->Owner();
+        if (child->Owner().Name() == name) {
+            return &child->Owner();
+        }
     }
     return nullptr;
 }

@@ -133,8 +133,8 @@ TEST_F(ViewModelPoseTest, TheBarrelPointsAtTheCrosshairsFarPoint) {
         const engine::Transform& camera = Find(rig.path);
         const engine::Transform& body = *camera.Find("Gun/Body");
         const engine::Vec3 at = camera.InverseTransformPoint(body.Position());
-        const engine::Vec3 forward = glm::normalize(
-            camera.InverseTransformPoint(body.Position() + body.Forward()) - at);
+        const engine::Vec3 forward =
+            glm::normalize(camera.InverseTransformPoint(body.Position() + body.Forward()) - at);
         const engine::Vec3 toFarPoint = glm::normalize(engine::Vec3(0, 0, -10) - at);
         EXPECT_GT(glm::dot(forward, toFarPoint), std::cos(glm::radians(4.0f))) << rig.path;
     }
@@ -155,9 +155,9 @@ TEST_F(ViewModelPoseTest, TheGunInHandStaysClearOfTheFireButtonAndTheAmmoPanel) 
         ASSERT_GT(fire.Size().x, 0.0f);
         for (const Rig& rig : kRigs) {
             const engine::UiBox gun = GunOnScreen(Find(rig.path), screen);
-            const std::string where = fmt::format("{} at {}x{}: gun {},{}..{},{}", rig.path,
-                                                  screen.x, screen.y, gun.min.x, gun.min.y,
-                                                  gun.max.x, gun.max.y);
+            const std::string where =
+                fmt::format("{} at {}x{}: gun {},{}..{},{}", rig.path, screen.x, screen.y,
+                            gun.min.x, gun.min.y, gun.max.x, gun.max.y);
             EXPECT_TRUE(gun.Intersect(fire).IsEmpty()) << where << " over the fire button";
             EXPECT_TRUE(gun.Intersect(ammo).IsEmpty()) << where << " over the ammo panel";
             // In sight: the gun reaches well up into the picture.
