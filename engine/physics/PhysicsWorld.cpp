@@ -446,7 +446,12 @@ void PhysicsWorld::Sync() {
         for (const Transform* t = body->Xform().Parent(); t; t = t->Parent()) {
             ++body->depth_;
         }
-        bodies_.push_back(body);
+        // Parents before children, joining bodies after those of their depth already in:
+        // an insertion into the sorted list (a stable sort would take a buffer each time).
+        bodies_.insert(
+            std::upper_bound(bodies_.begin(), bodies_.end(), body->depth_,
+                             [](int depth, const RigidBody* b) { return depth < b->depth_; }),
+            body);
         scratchColliders_.clear();
         body->Owner().GetComponentsInChildren(scratchColliders_);
         for (Collider* c : scratchColliders_) {
@@ -455,12 +460,7 @@ void PhysicsWorld::Sync() {
             }
         }
     }
-    if (!joinedBodies_.empty()) {
-        std::stable_sort(
-            bodies_.begin(), bodies_.end(),
-            [](const RigidBody* a, const RigidBody* b) { return a->depth_ < b->depth_; });
-        joinedBodies_.clear();
-    }
+    joinedBodies_.clear();
 
     for (Collider* c : joinedColliders_) {
         c->pending_ = false;

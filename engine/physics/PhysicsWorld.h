@@ -22,6 +22,7 @@
 #include <vector>
 
 #include <LinearMath/btAlignedObjectArray.h>
+#include <LinearMath/btTransform.h>
 
 #include "engine/app/Subsystem.h"
 #include "engine/core/Gravity.h"
@@ -166,6 +167,7 @@ private:
     // Reused by queries and sweeps so that steady-state steps and queries allocate nothing.
     std::vector<SweepHit> sweepHits_;
     std::vector<Collider*> scratchColliders_;
+    std::vector<btTransform> scratchParts_;  // RigidBody::Build's shape poses, kept for reuse
     btAlignedObjectArray<const btDbvtNode*> overlapStack_;
 };
 

@@ -366,8 +366,8 @@ void RigidBody::Build(PhysicsWorld& physics) {
     // Each solid collider's shape and its pose in the body's frame (rotated, unscaled).
     const Quat toBody = glm::inverse(pose.rotation);
     childSolids_ = false;
-    std::vector<btTransform> parts;
-    parts.reserve(solids_.size());
+    std::vector<btTransform>& parts = physics.scratchParts_;
+    parts.clear();
     for (Collider* c : solids_) {
         const bool own = &c->Owner() == &Owner();
         const Pose colliderPose =

@@ -148,13 +148,19 @@ void World::RefreshLiveness(GameObject& object) {
             }
         }
     }
-    // A hook may re-parent children: walk a copy.
-    const std::vector<Transform*> children = object.Xform().Children();
-    for (Transform* child : children) {
+    // A hook may re-parent children: walk a copy, kept on a stack shared by the nested calls
+    // (by index: they grow it).
+    const size_t first = childScratch_.size();
+    const std::vector<Transform*>& children = object.Xform().Children();
+    childScratch_.insert(childScratch_.end(), children.begin(), children.end());
+    const size_t last = childScratch_.size();
+    for (size_t i = first; i < last; ++i) {
+        Transform* child = childScratch_[i];
         if (child->Parent() == &object.Xform()) {
             RefreshLiveness(child->Owner());
         }
     }
+    childScratch_.resize(first);
 }
 
 void World::BecomeLive(Component& c) {

@@ -210,6 +210,7 @@ private:
     std::vector<DestroyRequest> destroyQueue_;
     std::vector<std::unique_ptr<GameObject>> deadObjects_;
     std::vector<GameObject*> destroyScratch_;  // DestroyNow's subtree list, kept for reuse
+    std::vector<Transform*> childScratch_;     // RefreshLiveness's copies of children lists
     bool objectsDestroyed_ = false;            // objects_ holds some out of the world
     std::vector<std::unique_ptr<Component>> deadComponents_;
     bool listsDirty_ = false;

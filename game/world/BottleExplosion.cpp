@@ -20,10 +20,12 @@ namespace {
 
 template <class T>
 void SetAllEnabled(engine::GameObject& object, bool enabled) {
-    std::vector<T*> found;
-    object.GetComponents(found);
-    for (T* c : found) {
-        c->SetEnabled(enabled);
+    // By index: a hook that runs may add a component.
+    const auto& components = object.Components();
+    for (size_t i = 0; i < components.size(); ++i) {
+        if (auto* c = dynamic_cast<T*>(components[i].get())) {
+            c->SetEnabled(enabled);
+        }
     }
 }
 
