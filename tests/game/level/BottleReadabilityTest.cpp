@@ -6,13 +6,12 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/ConvexHullCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "game/world/HitEffects.h"
 #include "tests/game/support/GameWorld.h"
+#include "tests/game/support/ScreenBounds.h"
 
 namespace game::test {
 namespace {
@@ -24,19 +23,10 @@ constexpr float kMinShardPixels = 6.0f;
 constexpr float kUiReferenceHeight = 1080.0f;
 constexpr float kCrosshairReferenceSize = 46.0f;  // the HUD crosshair's rect
 
-/// A bottle's upright extent in its own space before its scale: height and widest across.
+/// A bottle's upright extent in its own space before its scale: widest across and height.
 engine::Vec2 BottleExtent(const engine::GameObject& bottle) {
-    if (const auto* hull = bottle.GetComponent<engine::ConvexHullCollider>()) {
-        float low = 1e9f, high = -1e9f, across = 0.0f;
-        for (const engine::Vec3& p : hull->Points()) {
-            low = std::min(low, p.y);
-            high = std::max(high, p.y);
-            across = std::max(across, 2.0f * std::hypot(p.x, p.z));
-        }
-        return {across, high - low};
-    }
-    const auto* box = bottle.GetComponent<engine::BoxCollider>();
-    return box ? engine::Vec2(box->Size().x, box->Size().y) : engine::Vec2(0.0f);
+    const auto [low, high] = BottleBounds(bottle);
+    return {high.x - low.x, high.y - low.y};
 }
 
 /// The direct child of that name, active or not.

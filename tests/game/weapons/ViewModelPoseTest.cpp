@@ -9,11 +9,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/Camera.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/anim/Animator.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/game/support/GameWorld.h"
+#include "tests/game/support/ScreenBounds.h"
 
 namespace game::test {
 namespace {
@@ -23,12 +23,14 @@ struct Rig {
     /// Where the muzzle sat in the camera's space before the model was posed in a hand: the
     /// ledges a shot clears were tuned from there.
     engine::Vec3 muzzle;
+    /// Where spent casings start: a casing flies through the first metres of a shot's path.
+    engine::Vec3 casingPort;
 };
 
 constexpr Rig kRigs[] = {
-    {"Players/HandgunRig/Camera", {0.13f, -0.09f, -0.45f}},
-    {"Players/AutomaticRig/Camera", {0.14f, -0.135f, -0.62f}},
-    {"Players/RifleRig/Camera", {0.14f, -0.13f, -0.91f}},
+    {"Players/HandgunRig/Camera", {0.13f, -0.09f, -0.45f}, {0.0525f, -0.0464f, -0.4073f}},
+    {"Players/AutomaticRig/Camera", {0.14f, -0.135f, -0.62f}, {0.0636f, -0.0763f, -0.4707f}},
+    {"Players/RifleRig/Camera", {0.14f, -0.13f, -0.91f}, {0.062f, -0.0917f, -0.5146f}},
 };
 
 class ViewModelPoseTest : public ::testing::Test {
@@ -45,74 +47,15 @@ protected:
         SHATTER_ASSERT(found, "the scene has the object");
         return *found;
     }
-    /// The screen box (pixels, y down) of what is in view of every mesh drawn under the gun:
-    /// each mesh's bounding box, its edges cut where they leave the view (a sleeve that runs off
-    /// the bottom of the screen covers only what is on it).
     engine::UiBox GunOnScreen(const engine::Transform& camera, engine::Vec2 screen) {
-        const auto* lens = camera.Owner().GetComponent<engine::Camera>();
-        const engine::Mat4 viewProjection =
-            lens->ProjectionMatrix(screen.x / screen.y) * lens->ViewMatrix();
-        std::vector<engine::MeshRenderer*> renderers;
-        camera.Find("Gun")->Owner().GetComponentsInChildren(renderers, true);
-        engine::UiBox box{engine::Vec2(1e9f), engine::Vec2(-1e9f)};
-        const auto add = [&](const glm::vec4& clip) {
-            const engine::Vec2 pixel((clip.x / clip.w * 0.5f + 0.5f) * screen.x,
-                                     (0.5f - clip.y / clip.w * 0.5f) * screen.y);
-            box.min = glm::min(box.min, pixel);
-            box.max = glm::max(box.max, pixel);
-        };
-        for (engine::MeshRenderer* renderer : renderers) {
-            const std::shared_ptr<const engine::Mesh>& mesh = renderer->SharedMesh();
-            if (!mesh) {
-                continue;
-            }
-            const engine::Mat4 toClip = viewProjection * renderer->Owner().Xform().LocalToWorld();
-            glm::vec4 corners[8];
-            for (int c = 0; c < 8; ++c) {
-                const engine::Vec3 local((c & 1) ? mesh->BoundsMax().x : mesh->BoundsMin().x,
-                                         (c & 2) ? mesh->BoundsMax().y : mesh->BoundsMin().y,
-                                         (c & 4) ? mesh->BoundsMax().z : mesh->BoundsMin().z);
-                corners[c] = toClip * glm::vec4(local, 1.0f);
-            }
-            for (int from = 0; from < 8; ++from) {
-                for (const int axis : {1, 2, 4}) {
-                    if (from & axis) {
-                        continue;
-                    }
-                    const glm::vec4 a = corners[from];
-                    const glm::vec4 b = corners[from | axis];
-                    // Cut the edge to the view: w ± x >= 0, w ± y >= 0, in front of the eye.
-                    float t0 = 0.0f;
-                    float t1 = 1.0f;
-                    const auto cut = [&](float da, float db) {
-                        if (da < 0.0f && db < 0.0f) {
-                            t0 = 1.0f;
-                            t1 = 0.0f;
-                        } else if (da < 0.0f) {
-                            t0 = std::max(t0, da / (da - db));
-                        } else if (db < 0.0f) {
-                            t1 = std::min(t1, da / (da - db));
-                        }
-                    };
-                    cut(a.w + a.x, b.w + b.x);
-                    cut(a.w - a.x, b.w - b.x);
-                    cut(a.w + a.y, b.w + b.y);
-                    cut(a.w - a.y, b.w - b.y);
-                    cut(a.w - 1e-3f, b.w - 1e-3f);
-                    if (t0 <= t1) {
-                        add(glm::mix(a, b, t0));
-                        add(glm::mix(a, b, t1));
-                    }
-                }
-            }
-        }
-        return box;
+        return MeshesOnScreen(*camera.Owner().GetComponent<engine::Camera>(), *camera.Find("Gun"),
+                              screen);
     }
 
     GameWorld game;
 };
 
-TEST_F(ViewModelPoseTest, ShotsLeaveFromTheMuzzlePointTheLedgesWereTunedFor) {
+TEST_F(ViewModelPoseTest, ShotsAndCasingsLeaveFromThePointsTheLedgesWereTunedFor) {
     for (const Rig& rig : kRigs) {
         const engine::Transform& camera = Find(rig.path);
         const engine::Transform& muzzle = *camera.Find("Gun/Body/Muzzle");
@@ -120,11 +63,42 @@ TEST_F(ViewModelPoseTest, ShotsLeaveFromTheMuzzlePointTheLedgesWereTunedFor) {
         EXPECT_NEAR(at.x, rig.muzzle.x, 1e-3f) << rig.path;
         EXPECT_NEAR(at.y, rig.muzzle.y, 1e-3f) << rig.path;
         EXPECT_NEAR(at.z, rig.muzzle.z, 1e-3f) << rig.path;
+        const engine::Vec3 port =
+            camera.InverseTransformPoint(camera.Find("Gun/Body/CasingPort")->Position());
+        EXPECT_LT(glm::length(port - rig.casingPort), 1e-3f) << rig.path << ": casing port";
         // Bullets start turned as the muzzle is (the slow-motion bullet's camera rides them):
         // square with the view, whatever the model's pose.
         const glm::quat turn = glm::inverse(camera.Rotation()) * muzzle.Rotation();
         const float degrees = glm::degrees(2.0f * std::acos(std::min(1.0f, std::abs(turn.w))));
         EXPECT_LT(degrees, 0.1f) << rig.path;
+    }
+}
+
+TEST_F(ViewModelPoseTest, TheRecoilLeavesTheMuzzlePointWhereItIs) {
+    for (const Rig& rig : kRigs) {
+        for (const Rig& other : kRigs) {
+            Find(other.path).Parent()->Owner().SetActive(&other == &rig);
+        }
+        game.Frames(1);
+        const engine::Transform& camera = Find(rig.path);
+        const engine::Transform& muzzle = *camera.Find("Gun/Body/Muzzle");
+        auto* animator = camera.Find("Gun")->Owner().GetComponent<engine::Animator>();
+        ASSERT_NE(animator, nullptr) << rig.path;
+        animator->Play("Fire");
+        float furthest = 0.0f;
+        const engine::Transform& slide = *camera.Find("Gun/Body/Parts/Slide");
+        const engine::Vec3 slideAtRest = camera.InverseTransformPoint(slide.Position());
+        float kicked = 0.0f;
+        // Every frame of the clip: the gun kicks, the point shots leave from does not.
+        for (int frame = 0; frame < 15; ++frame) {
+            game.Frames(1);
+            const engine::Vec3 at = camera.InverseTransformPoint(muzzle.Position());
+            furthest = std::max(furthest, glm::length(at - rig.muzzle));
+            kicked = std::max(kicked, glm::length(camera.InverseTransformPoint(slide.Position()) -
+                                                  slideAtRest));
+        }
+        EXPECT_LT(furthest, 1e-4f) << rig.path;
+        EXPECT_GT(kicked, 0.02f) << rig.path << ": the gun kicks back";
     }
 }
 
