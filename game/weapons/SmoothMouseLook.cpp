@@ -47,7 +47,9 @@ void SmoothMouseLook::OnStart() {
     if (auto* body = GetComponent<engine::RigidBody>()) {
         body->SetFreezeRotation(true, true, true);
     }
-    originalRotation = WithoutRoll(Xform().Rotation());
+    const engine::Vec3 start = engine::EulerDegreesFromQuat(Xform().Rotation());
+    originalRotation = engine::QuatFromEulerDegrees({0.0f, start.y, 0.0f});
+    rotationY += start.x;
 }
 
 void SmoothMouseLook::OnFrame() {

@@ -34,7 +34,8 @@ public:
     float smoothSpeed = 0.35f;
     /// Game time, seconds: until 0.1 s after it the view snaps to the aim instead of easing.
     float playerMovedTime = 0.0f;
-    /// The object's world orientation at start, without roll.
+    /// The object's world heading at start (its yaw alone: a pitch at start goes into
+    /// rotationY, so swipes turn about the upright axis and the pitch limits stay level).
     engine::Quat originalRotation{1.0f, 0.0f, 0.0f, 0.0f};
     /// Recoil offsets of yaw and pitch, degrees; folded into the aim at the limits.
     float recoilX = 0.0f;

@@ -16,6 +16,11 @@ PULL_STEPS = 20  # the pull is tried in this many steps, the least that is enoug
 NEAREST = 2.4   # metres ahead of the player the nearest piece may be pulled to, no nearer
 FARTHEST = 4.2  # metres ahead of the player the farthest piece is pulled to
 SCALE_STEP = 0.05
+# The rows of the screen, as shares of its height from the top, between the HUD's top bar and
+# the gun, FIRE button and ammo panel at the bottom: the start view puts the bottles there.
+CLEAR_BAND = (0.17, 0.655)
+WIDEST_SCREEN = 21 / 9  # bottles beyond the sides of the widest screen do not count
+PITCH_LIMITS = (-30.0, 15.0)  # degrees the start view may look down or up
 
 
 def bottle_height(template):
@@ -85,6 +90,40 @@ class Pull:
 
     def eye(self):
         return (self.origin[0], EYE_HEIGHT, self.origin[1])
+
+
+def screen_row(eye, yaw, pitch, point):
+    """Where `point` shows on the screen, as a share of its height from the top, seen from
+    `eye` turned to `yaw` and `pitch` (degrees, up positive); None behind the eye or beyond
+    the sides of the widest screen."""
+    dx, dy, dz = (point[i] - eye[i] for i in range(3))
+    a, p = math.radians(yaw), math.radians(pitch)
+    # Into the view's axes: undo the yaw about the upright axis, then the pitch.
+    x, z = dx * math.cos(a) - dz * math.sin(a), dx * math.sin(a) + dz * math.cos(a)
+    y, z = dy * math.cos(p) + z * math.sin(p), z * math.cos(p) - dy * math.sin(p)
+    tangent = math.tan(math.radians(FIELD_OF_VIEW / 2))
+    if z >= -1e-6 or abs(x / -z) > tangent * WIDEST_SCREEN:
+        return None
+    return 0.5 - y / -z / (2 * tangent)
+
+
+def start_pitch(eye, yaw, bottles):
+    """The pitch, degrees (up positive), of the start view that leaves the (template, foot,
+    scale) bottles, from their feet to their tops, the widest margins inside the clear band."""
+    points = [[foot[0], foot[1] + height, foot[2]] for template, foot, scale in bottles
+              for height in (0.0, bottle_height(template) * scale)]
+    if not points:
+        return 0.0
+    best, best_overrun = 0.0, math.inf
+    for tenth in range(int(PITCH_LIMITS[0] * 10), int(PITCH_LIMITS[1] * 10) + 1):
+        rows = [screen_row(eye, yaw, tenth / 10, point) for point in points]
+        rows = [row for row in rows if row is not None]
+        if not rows:
+            continue
+        overrun = max(CLEAR_BAND[0] - min(rows), max(rows) - CLEAR_BAND[1])
+        if overrun < best_overrun - 1e-9:
+            best, best_overrun = tenth / 10, overrun
+    return best
 
 
 def smallest_pixels(eye, bottles):

@@ -155,9 +155,11 @@ def level_file(level, fitted=True):
     px, pz, pyaw = (list(level.get("player", (0, 6, 0))) + [0])[:3]
     pull, scale = _fit(level, (px, pz, pyaw)) if fitted else (framing.Pull((px, pz, pyaw), []), 1.0)
     furniture, entries = _placed(level, pull)
-    player = {"name": "PlayerPosition", "position": [px, 1.6, pz]}
-    if pyaw:
-        player["rotation"] = [0, pyaw, 0]
+    pitch = framing.start_pitch(pull.eye(), pyaw, [(t, p, scale) for t, p, _ in entries]) \
+        if fitted else 0.0
+    player = {"name": "PlayerPosition", "position": [px, framing.EYE_HEIGHT, pz]}
+    if pyaw or pitch:
+        player["rotation"] = [pitch, pyaw, 0]
     pieces = [{"template": p.kind, "name": f"{p.kind}{i + 1}", "position": [p.x, p.y, p.z]}
               | ({"rotation": [0, p.yaw, 0]} if p.yaw else {})
               for i, p in enumerate(furniture)]

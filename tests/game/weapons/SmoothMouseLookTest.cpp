@@ -120,6 +120,23 @@ TEST_F(SmoothMouseLookTest, PitchStopsAtItsLimitAndYawWraps) {
     EXPECT_NEAR(Yaw(), 10.0f, 0.05f);
 }
 
+TEST_F(SmoothMouseLookTest, AViewThatStartsTiltedKeepsItsTiltAsASwipeTurnsIt) {
+    // A level may start the view looking down at its targets, turned to one side.
+    view.Xform().SetRotation(engine::QuatFromEulerDegrees({-10.0f, 30.0f, 0.0f}));
+    SetSensitivity(0.05f);
+    game.Frames(2);
+    EXPECT_NEAR(Yaw(), -30.0f, 0.05f);
+    EXPECT_NEAR(Pitch(), -10.0f, 0.05f);
+    // A sideways swipe turns about the upright axis: the view stays as far down.
+    Play(engine::InputScript().Swipe(0, {PixelsFor(40, 0.05f), 0}), 1);
+    game.Frames(120);
+    EXPECT_NEAR(Yaw(), 10.0f, 0.05f);
+    EXPECT_NEAR(Pitch(), -10.0f, 0.05f);
+    // The pitch limits are the level horizon's, not the start view's.
+    Play(engine::InputScript().Swipe(0, {0, PixelsFor(80, 0.05f)}), 2);
+    EXPECT_FLOAT_EQ(look.rotationY, -85.0f);
+}
+
 TEST_F(SmoothMouseLookTest, TimeScaleZeroFreezesTheView) {
     SetSensitivity(0.05f);
     Play(engine::InputScript().Swipe(0, {PixelsFor(20, 0.05f), 0}), 2);
