@@ -259,4 +259,43 @@ void BM_AwakeBottles_Level40(benchmark::State& state) {
 }
 BENCHMARK(BM_AwakeBottles_Level40)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The copies a shot or a break makes, each made high above the Bench40 level, live for a
+// frame and removed, again and again: heap allocations per copy (its two frames included)
+// once the first uses are past, per template. Pooled copies cost none; casings and coins are
+// pooled too but stay where they fall in a play, so there each shot builds a new one.
+void BM_TemplateCopies_Level40(benchmark::State& state) {
+    engine::Log::SetStderrLevel(engine::LogLevel::Error);
+    ErrorWatch errors;
+    game::test::GameWorld game;
+    if (!EnterBench40(state, game)) {
+        return;
+    }
+    engine::World& world = game.World();
+    constexpr int kFirstUses = 3;
+    constexpr int kCopies = 20;
+    const engine::Vec3 overhead(0.0f, 100.0f, 0.0f);
+    for (auto _ : state) {
+        for (const char* name : {"PlayerBullet", "BulletCasing", "BulletImpact", "Coin",
+                                 "CoinSparkle", "GlassShatter", "GlassBurst"}) {
+            uint64_t allocations = 0;
+            for (int i = 0; i < kFirstUses + kCopies; ++i) {
+                const uint64_t before = bench::AllocationCount();
+                const bench::AllocationTrace trace;
+                engine::WeakRef<engine::GameObject> copy =
+                    world.Instantiate(name, overhead, engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+                game.Frames(1);
+                if (engine::GameObject* live = copy.Get()) {
+                    world.Destroy(*live);
+                }
+                game.Frames(1);
+                allocations += i < kFirstUses ? 0 : bench::AllocationCount() - before;
+            }
+            state.counters[std::string("allocs_per_") + name] =
+                static_cast<double>(allocations) / kCopies;
+        }
+    }
+    errors.FailRun(state);
+}
+BENCHMARK(BM_TemplateCopies_Level40)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
