@@ -238,6 +238,12 @@ GameObject* TemplatePool::Take(std::string_view templateName, Vec3 position, Qua
     }
     GameObject& root = *pool->idle.back();
     pool->idle.pop_back();
+    if (!IsWhole(*pool, root)) {
+        // A hook changed it on its way back: it goes, and a fresh copy is built instead.
+        root.pooledAs_ = nullptr;
+        world_.DestroyNow(root);
+        return nullptr;
+    }
     Rearm(*pool, root);
     // Attached and posed as a fresh copy is (World::Instantiate).
     if (parent) {

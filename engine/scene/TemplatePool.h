@@ -54,7 +54,8 @@ public:
     size_t IdleCount(std::string_view templateName) const;
 
     // ---- the World's side ----
-    /// A waiting copy re-armed, attached and posed, not yet live; null when none waits.
+    /// A waiting copy re-armed, attached and posed, not yet live; null when none waits (or the
+    /// one waiting was changed on its way back: it is destroyed).
     GameObject* Take(std::string_view templateName, Vec3 position, Quat rotation,
                      Transform* parent);
     /// Records a freshly built copy (not yet live) of a pooled template; nothing otherwise.
