@@ -18,7 +18,7 @@ FARTHEST = 4.2  # metres ahead of the player the farthest piece is pulled to
 SCALE_STEP = 0.05
 # The rows of the screen, as shares of its height from the top, between the HUD's top bar and
 # the gun, FIRE button and ammo panel at the bottom: the start view puts the bottles there.
-CLEAR_BAND = (0.17, 0.655)
+CLEAR_BAND = (0.175, 0.66)
 WIDEST_SCREEN = 21 / 9  # bottles beyond the sides of the widest screen do not count
 PITCH_LIMITS = (-30.0, 15.0)  # degrees the start view may look down or up
 
@@ -33,6 +33,17 @@ def bottle_height(template):
         if component["type"] == "BoxCollider" and component.get("enabled", True):
             return component["size"][1]
     raise ValueError(f"{template}.json: no collider to measure the bottle's height by")
+
+
+def bottle_radius(template):
+    """How far a bottle template's collider reaches out from its upright axis."""
+    document = json.loads((TEMPLATES / f"{template}.json").read_text())
+    for component in document["components"]:
+        if component["type"] == "ConvexHullCollider":
+            return max(math.hypot(point[0], point[2]) for point in component["points"])
+        if component["type"] == "BoxCollider" and component.get("enabled", True):
+            return math.hypot(component["size"][0], component["size"][2]) / 2
+    raise ValueError(f"{template}.json: no collider to measure the bottle's width by")
 
 
 def projected_pixels(eye, foot, height):
@@ -108,21 +119,27 @@ def screen_row(eye, yaw, pitch, point):
 
 
 def start_pitch(eye, yaw, bottles):
-    """The pitch, degrees (up positive), of the start view that leaves the (template, foot,
-    scale) bottles, from their feet to their tops, the widest margins inside the clear band."""
-    points = [[foot[0], foot[1] + height, foot[2]] for template, foot, scale in bottles
-              for height in (0.0, bottle_height(template) * scale)]
+    """The pitch, degrees (up positive), of the start view that keeps the (template, foot,
+    scale) bottles, from their feet to their tops, inside the clear band (or overruns it
+    least), their middle row as near the crosshair in the screen's middle as the band lets."""
+    points = [[foot[0] + dx, foot[1] + height, foot[2] + dz]
+              for template, foot, scale in bottles
+              for height in (0.0, bottle_height(template) * scale)
+              for reach in (bottle_radius(template) * scale,)
+              for dx, dz in ((-reach, -reach), (reach, -reach), (-reach, reach), (reach, reach))]
     if not points:
         return 0.0
-    best, best_overrun = 0.0, math.inf
+    best, best_score = 0.0, (math.inf, math.inf)
     for tenth in range(int(PITCH_LIMITS[0] * 10), int(PITCH_LIMITS[1] * 10) + 1):
         rows = [screen_row(eye, yaw, tenth / 10, point) for point in points]
         rows = [row for row in rows if row is not None]
         if not rows:
             continue
-        overrun = max(CLEAR_BAND[0] - min(rows), max(rows) - CLEAR_BAND[1])
-        if overrun < best_overrun - 1e-9:
-            best, best_overrun = tenth / 10, overrun
+        overrun = max(CLEAR_BAND[0] - min(rows), max(rows) - CLEAR_BAND[1], 0.0)
+        # Inside the band, the crosshair starts as near the bottles' middle row as it may.
+        score = (round(overrun, 4), abs((min(rows) + max(rows)) / 2 - 0.5))
+        if score < best_score:
+            best, best_score = tenth / 10, score
     return best
 
 

@@ -87,7 +87,9 @@ inline std::pair<engine::Vec3, engine::Vec3> BottleBounds(const engine::GameObje
 }
 
 /// An empty box that AddBoxOnScreen widens.
-inline engine::UiBox NothingOnScreen() { return {engine::Vec2(1e9f), engine::Vec2(-1e9f)}; }
+inline engine::UiBox NothingOnScreen() {
+    return {engine::Vec2(1e9f), engine::Vec2(-1e9f)};
+}
 
 /// The screen box of what is in view of every mesh drawn under `object` (active or not),
 /// through `camera`: each mesh's bounding box.

@@ -94,8 +94,8 @@ TEST_F(ViewModelPoseTest, TheRecoilLeavesTheMuzzlePointWhereItIs) {
             game.Frames(1);
             const engine::Vec3 at = camera.InverseTransformPoint(muzzle.Position());
             furthest = std::max(furthest, glm::length(at - rig.muzzle));
-            kicked = std::max(kicked, glm::length(camera.InverseTransformPoint(slide.Position()) -
-                                                  slideAtRest));
+            kicked = std::max(
+                kicked, glm::length(camera.InverseTransformPoint(slide.Position()) - slideAtRest));
         }
         EXPECT_LT(furthest, 1e-4f) << rig.path;
         EXPECT_GT(kicked, 0.02f) << rig.path << ": the gun kicks back";
