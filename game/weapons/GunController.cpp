@@ -272,10 +272,13 @@ void GunController::MagazineState() {
 void GunController::TutorialFeed() {
     // Past the tutorial the crosshair alone casts the aim ray each frame.
     engine::SettingsStore& prefs = Prefs(*this);
-    if (prefs.GetInt(Constants::isTutorialFinish) != 0 || !CastFromMainCamera()) {
+    if (prefs.GetInt(Constants::isTutorialFinish) != 0) {
         return;
     }
-    const bool onBottle = hit_->object && hit_->object->CompareTag("Bottle");
+    // A ray that meets nothing (the sky) is off every bottle too: a shot there must not go off
+    // on the word of the bottle it rested on before.
+    const bool onBottle =
+        CastFromMainCamera() && hit_->object && hit_->object->CompareTag("Bottle");
     if (TutorialToShoot* prompt = TutorialToShoot::instance.Get()) {
         prompt->MsgToShoot(onBottle);
     }
