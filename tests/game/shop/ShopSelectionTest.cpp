@@ -10,9 +10,12 @@
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/LogCapture.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiSystem.h"
 #include "game/shop/ShopSelection.h"
 #include "game/shop/WeaponSpecs.h"
 #include "tests/game/support/GameWorld.h"
+#include "tests/game/support/ScreenBounds.h"
 
 namespace game::test {
 namespace {
@@ -269,6 +272,33 @@ TEST_F(ShopTest, ShowsNameBalanceAndTheEquippedWeaponAndConfirmsASelection) {
     Press("PrevButton");
     EXPECT_EQ(text("WeaponName"), "PISTOL");
     EXPECT_EQ(text("SelectButton/Label"), "SELECT") << "no longer the one that plays";
+}
+
+TEST_F(ShopTest, EveryPreviewStaysAboveTheStatsPanelThroughItsTurn) {
+    Load();
+    Open();
+    const engine::GameObject* preview = game.World().Find("ShopPreview");
+    ASSERT_NE(preview, nullptr);
+    const auto* lens = preview->Xform().Find("Camera")->Owner().GetComponent<engine::Camera>();
+    auto* layout = game.World().Service<engine::UiSystem>();
+    for (const engine::Vec2 screen :
+         {engine::Vec2(1024, 768), engine::Vec2(1280, 720), engine::Vec2(2520, 1080)}) {
+        layout->SetFallbackScreenSize(screen);
+        game.Frames(1);
+        const engine::UiBox stats =
+            game.World().Find("UI/ShopPanel/Stats")->GetComponent<engine::UiRect>()->ScreenBox();
+        ASSERT_FALSE(stats.IsEmpty());
+        for (const char* weapon : {"Handgun", "Smg", "Rifle"}) {
+            engine::Transform& turntable = *preview->Xform().Find(weapon);
+            for (int degrees = 0; degrees < 360; degrees += 15) {
+                turntable.SetLocalRotation(engine::QuatFromEulerDegrees({0, float(degrees), 0}));
+                const engine::UiBox model = MeshesOnScreen(*lens, turntable, screen);
+                EXPECT_TRUE(model.Intersect(stats).IsEmpty())
+                    << weapon << " turned " << degrees << " at " << screen.x << "x" << screen.y
+                    << ": down to " << model.max.y << ", the panel from " << stats.min.y;
+            }
+        }
+    }
 }
 
 TEST_F(ShopTest, EveryButtonClicksOnce) {
