@@ -16,10 +16,21 @@ PULL_STEPS = 20  # the pull is tried in this many steps, the least that is enoug
 NEAREST = 2.4   # metres ahead of the player the nearest piece may be pulled to, no nearer
 FARTHEST = 4.2  # metres ahead of the player the farthest piece is pulled to
 SCALE_STEP = 0.05
-# The rows of the screen, as shares of its height from the top, between the HUD's top bar and
-# the gun, FIRE button and ammo panel at the bottom: the start view puts the bottles there.
-CLEAR_BAND = (0.175, 0.66)
-WIDEST_SCREEN = 21 / 9  # bottles beyond the sides of the widest screen do not count
+# What stands in front of the view, on screens from 4:3 to 21:9: the HUD's panels (reference
+# pixels of its 1920x1080 canvas, scaled to fit the screen, from the edge each is anchored to)
+# and the guns in hand (shares of the screen's height, across from its middle and down from its
+# top). The start view keeps the bottles clear of them where it can.
+SCREEN_ASPECTS = (4 / 3, 16 / 9, 20 / 9, 21 / 9)
+HUD_PANELS = (  # (anchored to: -1 left, 0 middle, 1 right, left, right, top, bottom)
+    (-1, 105, 245, 60, 200),     # pause button
+    (0, -210, 210, 60, 180),     # level
+    (1, -670, -370, 60, 180),    # bottles left
+    (1, -360, -100, 60, 180),    # coins
+    (-1, 100, 620, 815, 1025),   # ammo panel
+    (1, -360, -100, 720, 980),   # fire button
+)
+GUNS_IN_HAND = ((0.04, 0.345, 0.686, 1.0),)  # the three guns' bounds together
+CLEAR_BAND = (0.175, 0.66)  # rows free of every cover, the start view's fallback
 PITCH_LIMITS = (-30.0, 15.0)  # degrees the start view may look down or up
 
 
@@ -103,43 +114,67 @@ class Pull:
         return (self.origin[0], EYE_HEIGHT, self.origin[1])
 
 
-def screen_row(eye, yaw, pitch, point):
-    """Where `point` shows on the screen, as a share of its height from the top, seen from
-    `eye` turned to `yaw` and `pitch` (degrees, up positive); None behind the eye or beyond
-    the sides of the widest screen."""
+def _covers(aspect):
+    """The (left, right, top, bottom) boxes, in shares of the screen's height (across from its
+    middle, down from its top), of what stands in front of the view on that screen."""
+    scale = min(aspect / 1920, 1 / 1080)
+    boxes = [(edge * aspect / 2 + left * scale, edge * aspect / 2 + right * scale,
+              top * scale, bottom * scale) for edge, left, right, top, bottom in HUD_PANELS]
+    return boxes + list(GUNS_IN_HAND)
+
+
+def _on_screen(eye, yaw, pitch, point):
+    """(across, down) of `point` in shares of the screen's height from its middle and top, or
+    None behind the eye."""
     dx, dy, dz = (point[i] - eye[i] for i in range(3))
     a, p = math.radians(yaw), math.radians(pitch)
-    # Into the view's axes: undo the yaw about the upright axis, then the pitch.
     x, z = dx * math.cos(a) - dz * math.sin(a), dx * math.sin(a) + dz * math.cos(a)
     y, z = dy * math.cos(p) + z * math.sin(p), z * math.cos(p) - dy * math.sin(p)
-    tangent = math.tan(math.radians(FIELD_OF_VIEW / 2))
-    if z >= -1e-6 or abs(x / -z) > tangent * WIDEST_SCREEN:
+    if z >= -1e-6:
         return None
-    return 0.5 - y / -z / (2 * tangent)
+    tangent = 2 * math.tan(math.radians(FIELD_OF_VIEW / 2))
+    return x / -z / tangent, 0.5 - y / -z / tangent
 
 
 def start_pitch(eye, yaw, bottles):
-    """The pitch, degrees (up positive), of the start view that keeps the (template, foot,
-    scale) bottles, from their feet to their tops, inside the clear band (or overruns it
-    least), their middle row as near the crosshair in the screen's middle as the band lets."""
-    points = [[foot[0] + dx, foot[1] + height, foot[2] + dz]
-              for template, foot, scale in bottles
-              for height in (0.0, bottle_height(template) * scale)
-              for reach in (bottle_radius(template) * scale,)
-              for dx, dz in ((-reach, -reach), (reach, -reach), (-reach, reach), (reach, reach))]
-    if not points:
+    """The pitch, degrees (up positive), of the start view that leaves the fewest of the
+    (template, foot, scale) bottles behind the HUD or a gun on any screen from 4:3 to 21:9;
+    among those, the one that overruns the clear band least, then the one with the bottles'
+    middle row nearest the crosshair in the screen's middle."""
+    corners = []
+    for template, foot, scale in bottles:
+        reach = bottle_radius(template) * scale
+        corners.append([[foot[0] + dx, foot[1] + height, foot[2] + dz]
+                        for height in (0.0, bottle_height(template) * scale)
+                        for dx, dz in ((-reach, -reach), (reach, -reach), (-reach, reach),
+                                       (reach, reach))])
+    if not corners:
         return 0.0
-    best, best_score = 0.0, (math.inf, math.inf)
+    covers = {aspect: _covers(aspect) for aspect in SCREEN_ASPECTS}
+    best, best_score = 0.0, None
     for tenth in range(int(PITCH_LIMITS[0] * 10), int(PITCH_LIMITS[1] * 10) + 1):
-        rows = [screen_row(eye, yaw, tenth / 10, point) for point in points]
-        rows = [row for row in rows if row is not None]
-        if not rows:
+        pitch = tenth / 10
+        boxes = []
+        for points in corners:
+            seen = [_on_screen(eye, yaw, pitch, point) for point in points]
+            seen = [point for point in seen if point is not None]
+            if seen:
+                boxes.append((min(x for x, _ in seen), max(x for x, _ in seen),
+                              min(y for _, y in seen), max(y for _, y in seen)))
+        if not boxes:
             continue
-        overrun = max(CLEAR_BAND[0] - min(rows), max(rows) - CLEAR_BAND[1], 0.0)
-        # Inside the band, the crosshair starts as near the bottles' middle row as it may.
-        score = (round(overrun, 4), abs((min(rows) + max(rows)) / 2 - 0.5))
-        if score < best_score:
-            best, best_score = tenth / 10, score
+        # A bottle in sight across is covered where a cover meets it or the top or bottom
+        # edge of the screen cuts it.
+        covered = sum(1 for aspect, cover in covers.items() for box in boxes
+                      if abs((box[0] + box[1]) / 2) - (box[1] - box[0]) / 2 < aspect / 2
+                      and (box[2] < 0.0 or box[3] > 1.0 or
+                           any(box[0] < c[1] and c[0] < box[1] and box[2] < c[3] and c[2] < box[3]
+                               for c in cover)))
+        top, bottom = min(b[2] for b in boxes), max(b[3] for b in boxes)
+        overrun = max(CLEAR_BAND[0] - top, bottom - CLEAR_BAND[1], 0.0)
+        score = (covered, round(overrun, 4), abs((top + bottom) / 2 - 0.5))
+        if best_score is None or score < best_score:
+            best, best_score = pitch, score
     return best
 
 

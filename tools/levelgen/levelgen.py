@@ -155,8 +155,9 @@ def level_file(level, fitted=True):
     px, pz, pyaw = (list(level.get("player", (0, 6, 0))) + [0])[:3]
     pull, scale = _fit(level, (px, pz, pyaw)) if fitted else (framing.Pull((px, pz, pyaw), []), 1.0)
     furniture, entries = _placed(level, pull)
-    pitch = framing.start_pitch(pull.eye(), pyaw, [(t, p, scale) for t, p, _ in entries]) \
-        if fitted else 0.0
+    pitch = level.get("pitch", None) if fitted else 0.0
+    if pitch is None:
+        pitch = framing.start_pitch(pull.eye(), pyaw, [(t, p, scale) for t, p, _ in entries])
     player = {"name": "PlayerPosition", "position": [px, framing.EYE_HEIGHT, pz]}
     if pyaw or pitch:
         player["rotation"] = [pitch, pyaw, 0]

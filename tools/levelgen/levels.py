@@ -17,6 +17,8 @@ Each level:
   coins     (x, y, z) loose coins; they pay when they land on a board or the floor
   reach     (nearest, farthest): how far ahead the generator pulls the nearest and the
             farthest piece (framing.py), where the defaults crowd the pieces
+  pitch     degrees the start view looks up (down negative), where the one framing.py
+            finds starts the level badly
 
 The first entries stay gentle (the tutorial plays the first level). The last entry of LEVELS
 is never chosen by the game's selection rules; it is still a finished level. BENCH_LEVELS are
@@ -169,7 +171,8 @@ LEVELS = [
               (2, "top", "WSW", 0.5), (3, "top", "SWS", 0.5), (5, "top", "X")],
      "barrels": [("U", -1.2, -6), ("U", 1.2, -6), ("R", -4.2, -6), ("R", 4.2, -6)]},
     # Never chosen by the selection rules: the range's closing show.
-    {"name": "Level31", "set": "IndoorRange", "budget": 19,
+    # From a start looking further down the bot no longer clears it within the budget.
+    {"name": "Level31", "set": "IndoorRange", "budget": 19, "pitch": -7,
      "furniture": [("PyramidBase", -2.6, -3, 0, 25), ("ShelfTall", 1.2, -11), ("Table", -3.2, 1.5, 0, 40),
                    ("Table", 3, -1, 0, -30)],
      "rows": [(0, "step0", "WBSW", 0.34), (0, "step1", "SXS", 0.34), (0, "step2", "FF", 0.34),

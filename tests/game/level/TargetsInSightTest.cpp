@@ -1,6 +1,6 @@
 // At the start of every level, on screens from 4:3 to 21:9, nothing of the HUD or the gun in
-// hand stands in front of a bottle: a player sees every target in the picture without aiming
-// around the buttons.
+// hand stands in front of a bottle, and none in sight runs off the top or bottom of the
+// picture: a player sees every target without aiming around the buttons.
 
 #include <gtest/gtest.h>
 
@@ -24,14 +24,13 @@ constexpr const char* kHudPanels[] = {"PauseButton", "Level", "Bottles",
                                       "Coins",       "Ammo",  "FireButton"};
 
 /// Levels whose bottles stand over more of the screen's height, from the lowest foot to the
-/// highest top, than the band between the HUD's top bar and the gun, FIRE and ammo panel at
-/// the bottom: no start view clears them all, so a player looks up or down to some. Taking one
-/// off this list takes a layout that fits.
-const std::set<std::string, std::less<>> kTallerThanTheClearBand = {
-    "BonusLevels/Bonus3", "Levels/Level7",  "Levels/Level9",  "Levels/Level10", "Levels/Level14",
-    "Levels/Level15",     "Levels/Level16", "Levels/Level18", "Levels/Level19", "Levels/Level20",
-    "Levels/Level21",     "Levels/Level24", "Levels/Level25", "Levels/Level28", "Levels/Level29",
-    "Levels/Level30",     "Levels/Level31"};
+/// highest top, than the HUD and the gun leave clear: no start view clears them all, so a
+/// player looks up or down to some. Taking one off this list takes a layout that fits.
+const std::set<std::string, std::less<>> kTallerThanTheClearView = {
+    "BonusLevels/Bonus3", "Levels/Level7",  "Levels/Level9",  "Levels/Level10",
+    "Levels/Level14",     "Levels/Level15", "Levels/Level18", "Levels/Level19",
+    "Levels/Level20",     "Levels/Level21", "Levels/Level24", "Levels/Level25",
+    "Levels/Level28",     "Levels/Level29", "Levels/Level30", "Levels/Level31"};
 
 /// The direct child of that name, active or not.
 const engine::Transform* Child(const engine::Transform& parent, std::string_view name) {
@@ -92,7 +91,7 @@ TEST(TargetsInSightTest, NoBottleStartsBehindTheHudOrTheGun) {
             const engine::GameObject* levels = game.World().Find(list);
             ASSERT_NE(levels, nullptr) << list;
             for (const engine::Transform* entry : levels->Xform().Children()) {
-                if (kTallerThanTheClearBand.contains(std::string(list) + "/" +
+                if (kTallerThanTheClearView.contains(std::string(list) + "/" +
                                                      entry->Owner().Name())) {
                     continue;
                 }
@@ -114,6 +113,20 @@ TEST(TargetsInSightTest, NoBottleStartsBehindTheHudOrTheGun) {
                         "{}/{}/{} at {}x{}: bottle {:.0f},{:.0f}..{:.0f},{:.0f}", list,
                         entry->Owner().Name(), child->Owner().Name(), screen.x, screen.y,
                         bottle.min.x, bottle.min.y, bottle.max.x, bottle.max.y);
+                    // One in sight across stands whole between the top and bottom edges.
+                    engine::UiBox whole = NothingOnScreen();
+                    for (int c = 0; c < 8; ++c) {
+                        const glm::vec4 clip =
+                            viewProjection * child->LocalToWorld() *
+                            glm::vec4((c & 1) ? high.x : low.x, (c & 2) ? high.y : low.y,
+                                      (c & 4) ? high.z : low.z, 1.0f);
+                        whole.min = glm::min(whole.min, engine::Vec2(clip) / clip.w);
+                        whole.max = glm::max(whole.max, engine::Vec2(clip) / clip.w);
+                    }
+                    if (whole.min.x >= -1.0f && whole.max.x <= 1.0f) {
+                        EXPECT_GE(whole.min.y, -1.0f) << where << " runs off the bottom";
+                        EXPECT_LE(whole.max.y, 1.0f) << where << " runs off the top";
+                    }
                     for (const Cover& cover : covers) {
                         EXPECT_TRUE(bottle.Intersect(cover.box).IsEmpty())
                             << where << " behind " << cover.name << " " << cover.box.min.x << ","
