@@ -394,6 +394,34 @@ async function playThrough(browser, url) {
   check(log.errors.length === 0, `no console error (${log.errors.join(' | ')})`);
 }
 
+// A durable write, the consent answer, survives the tab going away right after it: reloaded,
+// closed, or crashed before the copy to IndexedDB may have finished. Each in a storage context
+// of its own.
+async function keepsProgressWhenTheTabGoes(browser, url) {
+  const endings = {
+    reloaded: (page) => page.load(),
+    closed: (page) => page.close(),
+    crashed: (page) => { page.send('Page.crash').catch(() => {}); return sleep(500); },
+  };
+  for (const [ending, end] of Object.entries(endings)) {
+    const context = await browser.newContext();
+    const { page } = await openPhonePage(browser, url, context);
+    await waitFor(page, 'window.shatterFirstFrameAt !== undefined', 30, 'the first frame');
+    await tapObject(page, 'UI/GDPRDialoge/Panel/Agree');
+    await waitFor(page, `Module.ccall('shatter_setting_int', 'number', ['string'], ['GDPRPolicy']) === 1`, 5,
+                  'the consent answer stored');
+    await end(page);
+    if (ending !== 'reloaded') {
+      await sleep(6000);  // the gone tab's lease runs out; a tab opened sooner says it is open elsewhere
+    }
+    const after = ending === 'reloaded' ? page : (await openPhonePage(browser, url, context)).page;
+    await waitFor(after, 'window.shatterFirstFrameAt !== undefined', 30, `the first frame after the tab ${ending}`);
+    await sleep(1500);  // the data folder is loaded from IndexedDB after the first frame
+    check((await setting(after, 'GDPRPolicy')) === 1, `the consent answer kept when the tab ${ending} right after it`);
+    await after.close();
+  }
+}
+
 const server = await serve(webDir);
 const url = `http://127.0.0.1:${server.address().port}/`;
 const args = ['--headless=new', '--use-gl=angle', '--use-angle=swiftshader',
@@ -406,6 +434,7 @@ const browser = await Browser.launch({ args, userDataDir: fs.mkdtempSync(path.jo
 let failed = null;
 try {
   await playThrough(browser, url);
+  await keepsProgressWhenTheTabGoes(browser, url);
 } catch (error) {
   failed = error;
   await lastPage?.screenshot().then((png) => fs.writeFileSync(path.join(outDir, 'failure.png'), png)).catch(() => {});

@@ -101,10 +101,17 @@ export class Browser {
     return () => this.#listeners.delete(listener);
   }
 
-  async newPage() {
+  // A new incognito-like context: its pages share storage with each other only.
+  async newContext() {
+    const { browserContextId } = await this.send('Target.createBrowserContext', {});
+    return browserContextId;
+  }
+
+  async newPage(browserContextId = undefined) {
     // A window of its own: a tab opened in front of another hides it, and a hidden game page
     // goes to the background as an app does on a phone (its ads and waits follow that).
-    const { targetId } = await this.send('Target.createTarget', { url: 'about:blank', newWindow: true });
+    const { targetId } = await this.send('Target.createTarget', { url: 'about:blank', newWindow: true,
+                                                                        browserContextId });
     const { sessionId } = await this.send('Target.attachToTarget', { targetId, flatten: true });
     return new Page(this, targetId, sessionId);
   }
