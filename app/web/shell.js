@@ -74,6 +74,10 @@ function claimLease(db, done) {
   transaction.onerror = transaction.onabort = function () { done(false); };
 }
 
+// Asks a playing tab to answer over the channel, then tries for the lease; until this tab
+// holds it (the other one plays on, or a closed or crashed one's lease has not run out yet) it
+// says the game is open elsewhere and asks again every heartbeat. Calls done(storage)
+// once this tab may play: storage false when there is no IndexedDB.
 function startLease(done) {
   var channel = typeof BroadcastChannel !== 'undefined' ? new BroadcastChannel('shatter-range') : null;
   var answered = false;
@@ -85,40 +89,75 @@ function startLease(done) {
         answered = true;
       }
     };
-    channel.postMessage({ type: 'who', instance: shatterPage.instance });
   }
   openLeaseDb(function (db) {
     if (!db) {
       // No IndexedDB (private browsing in some browsers): the game plays without saving.
-      done(true, false);
+      done(false);
       return;
     }
-    // Give a playing tab time to answer over the channel.
-    setTimeout(function () {
-      if (answered) {
-        done(false, true);
-        return;
+    shatterPage.leaseDb = db;
+    var toldElsewhere = false;
+    function waitForLease() {
+      if (!toldElsewhere) {
+        toldElsewhere = true;
+        Module.shatterOpenElsewhere(true);
       }
-      claimLease(db, function (held) {
-        if (!held) {
-          done(false, true);
+      setTimeout(attempt, kHeartbeatMs);
+    }
+    function play() {
+      shatterPage.leaseHeld = true;
+      shatterPage.heartbeat = setInterval(function () {
+        claimLease(db, function (still) {
+          if (!still && shatterPage.leaseHeld) {
+            shatterPage.leaseHeld = false;
+            clearInterval(shatterPage.heartbeat);
+            Module.shatterOpenElsewhere(false);
+            Browser.mainLoop.pause();
+          }
+        });
+      }, kHeartbeatMs);
+      done(true);
+    }
+    function attempt() {
+      answered = false;
+      if (channel) {
+        channel.postMessage({ type: 'who', instance: shatterPage.instance });
+      }
+      // Give a playing tab time to answer over the channel.
+      setTimeout(function () {
+        if (answered) {
+          waitForLease();
           return;
         }
-        shatterPage.leaseHeld = true;
-        var beat = setInterval(function () {
-          claimLease(db, function (still) {
-            if (!still && shatterPage.leaseHeld) {
-              shatterPage.leaseHeld = false;
-              clearInterval(beat);
-              Module.shatterOpenElsewhere();
-              Browser.mainLoop.pause();
-            }
-          });
-        }, kHeartbeatMs);
-        done(true, true);
-      });
-    }, channel ? 250 : 0);
+        claimLease(db, function (held) {
+          if (held) {
+            play();
+          } else {
+            waitForLease();
+          }
+        });
+      }, channel ? 250 : 0);
+    }
+    attempt();
   });
+}
+
+// Gives the lease up once this tab has ended its run (quit, or the page going away), so another
+// tab, or this one reloaded, starts at once rather than when the lease runs out.
+function releaseLease() {
+  if (!shatterPage.leaseHeld) {
+    return;
+  }
+  shatterPage.leaseHeld = false;
+  clearInterval(shatterPage.heartbeat);
+  var store = shatterPage.leaseDb.transaction('lease', 'readwrite').objectStore('lease');
+  var get = store.get('holder');
+  get.onsuccess = function () {
+    if (get.result && get.result.tab === shatterPage.tab) {
+      store.delete('holder');
+    }
+  };
 }
 
 // ---- The data folder ----------------------------------------------------------------------
@@ -126,11 +165,7 @@ Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   FS.mkdir('/data');
   addRunDependency('shatter-data');
-  startLease(function (play, storage) {
-    if (!play) {
-      Module.shatterOpenElsewhere();
-      return;  // the game never starts in this tab
-    }
+  startLease(function (storage) {
     if (!storage) {
       Module.shatterStorageFailed('IndexedDB is not available');
       removeRunDependency('shatter-data');
@@ -140,48 +175,122 @@ Module.preRun.push(function () {
     FS.syncfs(true, function (error) {
       if (error) {
         Module.shatterStorageFailed(error);
+      } else {
+        Module.shatterLoaded();
       }
       removeRunDependency('shatter-data');
     });
   });
 });
 
-// Writes the data folder to IndexedDB, only while this tab holds the lease; one write at a
-// time, and a request meanwhile runs after it.
+// Writes the data folder to IndexedDB, only while this tab holds the lease. Each write is one
+// transaction, asked for in full before persist returns (no read of IndexedDB first): the page
+// may be going away (a reload, a closed tab), and then no later callback runs, while the
+// browser still commits what was asked for. IndexedDB runs one tab's transactions in order, so
+// a write asked for while another runs lands after it; and each lands whole or not at all.
 Module.shatterPersist = (function () {
-  var busy = false;
-  var again = false;
+  var kStore = 'FILE_DATA';  // IDBFS's own layout: one record per path, as it loads them
+  // What IndexedDB holds once the writes asked for so far land: path -> modification time in
+  // ms. null: not known (before the load, or after a failed write), so the next write puts
+  // every file and deletes every other record.
+  var held = null;
+  var askedAt = 0;  // Date.now() when the last write was asked for
+  var running = 0;
   var waiting = [];
   // Calls done once every write asked for so far is in IndexedDB (at once when none is).
   Module.shatterWhenPersisted = function (done) {
-    if (busy) {
+    if (running) {
       waiting.push(done);
     } else {
       done();
     }
   };
-  function persist() {
-    if (!shatterPage.leaseHeld) {
-      return;
-    }
-    if (busy) {
-      again = true;
-      return;
-    }
-    busy = true;
-    FS.syncfs(false, function (error) {
-      busy = false;
+  // After the load the folder holds what IndexedDB does.
+  Module.shatterLoaded = function () {
+    held = localTimes();
+  };
+  function mount() {
+    return FS.lookupPath('/data').node.mount;
+  }
+  function localTimes() {
+    var times = {};
+    IDBFS.getLocalSet(mount(), function (error, local) {
       if (error) {
-        console.error('[error] cannot save the data folder to IndexedDB: ' + error);
+        throw error;
       }
-      Module.shatterPersisted = (Module.shatterPersisted || 0) + 1;
-      if (again) {
-        again = false;
-        persist();
-        return;
-      }
-      waiting.splice(0).forEach(function (done) { done(); });
+      Object.keys(local.entries).forEach(function (path) {
+        times[path] = local.entries[path].timestamp.getTime();
+      });
     });
+    return times;
+  }
+  function finished(error) {
+    if (error) {
+      console.error('[error] cannot save the data folder to IndexedDB: ' + error);
+      held = null;
+    }
+    Module.shatterPersisted = (Module.shatterPersisted || 0) + 1;
+    if (--running === 0) {
+      waiting.splice(0).forEach(function (done) { done(); });
+    }
+  }
+  function persist() {
+    var db = IDBFS.dbs['/data'];
+    if (!shatterPage.leaseHeld || !db) {
+      return;
+    }
+    var now;
+    try {
+      now = localTimes();
+    } catch (error) {
+      console.error('[error] cannot read the data folder to save it: ' + error);
+      return;
+    }
+    var before = held;
+    // A file changed within the millisecond of the last write keeps its time: put it again.
+    var since = askedAt;
+    var puts = Object.keys(now).filter(function (path) {
+      return !before || before[path] !== now[path] || now[path] >= since;
+    });
+    var deletes = before ? Object.keys(before).filter(function (path) { return !(path in now); }) : [];
+    if (before && !puts.length && !deletes.length) {
+      return;
+    }
+    var transaction;
+    try {
+      transaction = db.transaction([kStore], 'readwrite');
+      var store = transaction.objectStore(kStore);
+      puts.sort().forEach(function (path) {
+        IDBFS.loadLocalEntry(path, function (error, entry) {
+          if (error) {
+            throw error;
+          }
+          store.put(entry, path);
+        });
+      });
+      deletes.forEach(function (path) { store.delete(path); });
+      if (!before) {
+        var keys = store.getAllKeys();
+        keys.onsuccess = function () {
+          keys.result.filter(function (path) { return !(path in now); })
+            .forEach(function (path) { store.delete(path); });
+        };
+      } else if (transaction.commit) {
+        transaction.commit();  // nothing more to ask: the browser need not wait for this page
+      }
+    } catch (error) {
+      if (transaction) {
+        try { transaction.abort(); } catch (ignored) {}
+      }
+      console.error('[error] cannot save the data folder to IndexedDB: ' + error);
+      held = null;
+      return;
+    }
+    held = now;
+    askedAt = Date.now();
+    ++running;
+    transaction.oncomplete = function () { finished(null); };
+    transaction.onabort = function () { finished(transaction.error || 'the write was aborted'); };
   }
   return persist;
 })();
@@ -297,7 +406,10 @@ window.addEventListener('pageshow', function (event) {
     location.reload();
   }
 });
-Module.shatterMarkEnded = function () { shatterPage.ended = true; };
+Module.shatterMarkEnded = function () {
+  shatterPage.ended = true;
+  releaseLease();
+};
 Module.shatterFrameNumber = function () { return Browser.mainLoop.currentFrameNumber; };
 
 // ---- A lost picture -----------------------------------------------------------------------

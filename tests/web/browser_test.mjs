@@ -42,16 +42,20 @@ function serve(dir) {
 }
 
 class Failure extends Error {}
+const startedAt = Date.now();
+// Each check says when it held, in seconds since the start: where a slow run spends its time.
 function check(condition, what) {
   if (!condition) {
     throw new Failure(what);
   }
-  console.log(`ok: ${what}`);
+  console.log(`ok (${((Date.now() - startedAt) / 1000).toFixed(1)} s): ${what}`);
 }
 
 const figures = {};
 const consoleLogs = [];  // every page's, shown when a check fails
 let lastPage = null;  // its screenshot is kept when a check fails
+// How long a tab's lease on the data folder lasts once the tab stops renewing it (shell.js).
+const kLeaseSeconds = 5;
 const kPhone = { width: 915, height: 412, deviceScaleFactor: 2.625 };
 
 // The phone's screen, held either way round.
@@ -346,33 +350,57 @@ async function playThrough(browser, url) {
     await aim.up();
     await sleep(1200);
   }
-  await waitFor(page, `Module.ccall('shatter_setting_int', 'number', ['string'], ['CurrentLevel']) === 1`, 30,
-                'level 1 finished');
+  // The page reloads right after the frame that saved the completion, before any later frame or
+  // timer could finish copying it to IndexedDB: the level and coins must come back all the
+  // same. That frame's picture and the heap's size are kept across the reload for the checks.
+  const reloaded = page.waitForEvent('Page.loadEventFired', 60, 'the reload right after the completion');
+  await read(page, `(() => {
+    const setting = (key) => Module.ccall('shatter_setting_int', 'number', ['string'], [key]);
+    Module.postMainLoop = () => {
+      if (setting('CurrentLevel') !== 1) {
+        return;
+      }
+      const small = document.createElement('canvas');
+      [small.width, small.height] = [Module.canvas.width >> 2, Module.canvas.height >> 2];
+      small.getContext('2d').drawImage(Module.canvas, 0, 0, small.width, small.height);
+      const pixels = small.getContext('2d').getImageData(0, 0, small.width, small.height).data;
+      const seen = new Set();
+      for (let i = 0; i < pixels.length; i += 4 * 7) {
+        seen.add((pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2]);
+      }
+      sessionStorage.setItem('shatter-test', JSON.stringify({
+        stored: { consent: setting('GDPRPolicy'), level: 1, coins: setting('totalCoins') },
+        colours: seen.size, heapBytes: HEAP8.length, png: small.toDataURL('image/png') }));
+      location.reload();
+    };
+    return true;
+  })()`);
+  await reloaded;
+  const completion = JSON.parse(await read(page, "sessionStorage.getItem('shatter-test')"));
   check(true, 'every bottle of level 1 broken by touch, and the level finished');
-  check((await screenshot(page, 'complete')) > 8, 'the level-complete screenshot is not blank');
-  check(log.errors.length === 0, `no console error through the level (${log.errors.join(' | ')})`);
-  const heapBytes = await read(page, 'HEAP8.length');
-  figures.wasmHeapMB = Math.round(heapBytes / 1048576);
-
-  // A second tab of the game does not start, so it cannot write over the first one's progress.
-  const second = await openPhonePage(browser, url);
-  await waitFor(second.page, "document.getElementById('message').textContent.includes('another tab')", 10,
-                'the second tab saying the game is open elsewhere');
-  check((await read(second.page, 'window.shatterFirstFrameAt === undefined')), 'the second tab never starts the game');
-  await second.page.close();
-  lastPage = page;
-
-  // The stored progress comes back from IndexedDB after a reload.
-  const stored = { consent: await setting(page, 'GDPRPolicy'), level: await setting(page, 'CurrentLevel'),
-                   coins: await setting(page, 'totalCoins') };
-  check(stored.level === 1 && stored.coins > 0, `level 1's completion stored (${JSON.stringify(stored)})`);
-  await waitFor(page, 'Module.shatterPersisted > 0', 5, 'a copy of the data folder in IndexedDB');
-  await page.load();
+  fs.writeFileSync(path.join(outDir, 'complete.png'), Buffer.from(completion.png.split(',')[1], 'base64'));
+  check(completion.colours > 8, `the level-complete frame is not blank (${completion.colours} colours)`);
+  figures.wasmHeapMB = Math.round(completion.heapBytes / 1048576);
+  const { stored } = completion;
+  check(stored.consent === 1 && stored.coins > 0, `level 1's completion stored (${JSON.stringify(stored)})`);
   await waitFor(page, 'window.shatterFirstFrameAt !== undefined', 30, 'the first frame after the reload');
   const back = { consent: await setting(page, 'GDPRPolicy'), level: await setting(page, 'CurrentLevel'),
                  coins: await setting(page, 'totalCoins') };
   check(JSON.stringify(back) === JSON.stringify(stored),
-        `the stored keys came back after the reload (${JSON.stringify(back)})`);
+        `the completion came back from IndexedDB after a reload right after it (${JSON.stringify(back)})`);
+  check(log.errors.length === 0, `no console error through the level (${log.errors.join(' | ')})`);
+
+  // A second tab of the game waits while this one plays, past the time a gone tab's lease
+  // lasts: it never starts, so it cannot write over this one's progress.
+  const second = await openPhonePage(browser, url);
+  await waitFor(second.page, "document.getElementById('message').textContent.includes('another tab')", 10,
+                'the second tab saying the game is open elsewhere');
+  await sleep(kLeaseSeconds * 1000 + 1500);
+  check((await read(second.page, 'window.shatterFirstFrameAt === undefined && !shatterPage.leaseHeld')),
+        `the second tab still waits after ${kLeaseSeconds + 1.5} s, holding no lease`);
+  check((await read(page, 'shatterPage.leaseHeld')), 'the first tab still holds the lease');
+  await second.page.close();
+  lastPage = page;
 
   // Portrait holds the frame loop; landscape lets it run again.
   await setScreen(page, false);
@@ -394,14 +422,27 @@ async function playThrough(browser, url) {
   check(log.errors.length === 0, `no console error (${log.errors.join(' | ')})`);
 }
 
-// A durable write, the consent answer, survives the tab going away right after it: reloaded,
-// closed, or crashed before the copy to IndexedDB may have finished. Each in a storage context
-// of its own.
+// A durable write, the consent answer, survives the tab going away: reloaded or closed right
+// after it, before the copy to IndexedDB may have finished; or crashed in the middle of the
+// next copy (the page's trip to the background saves the folder at once), which may lose
+// that copy but never what was saved before it. Each in a storage context of its own. A tab
+// opened after a crash finds the gone tab's lease still fresh: it says the game is open
+// elsewhere, then starts once the lease runs out.
 async function keepsProgressWhenTheTabGoes(browser, url) {
+  const persisted = 'new Promise((resolve) => Module.shatterWhenPersisted(() => resolve(true)))';
   const endings = {
     reloaded: (page) => page.load(),
     closed: (page) => page.close(),
-    crashed: (page) => { page.send('Page.crash').catch(() => {}); return sleep(500); },
+    crashed: async (page) => {
+      await read(page, persisted);
+      await read(page, `(() => {
+        Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+        document.dispatchEvent(new Event('visibilitychange'));
+        return true;
+      })()`);
+      page.send('Page.crash').catch(() => {});
+      await sleep(300);
+    },
   };
   for (const [ending, end] of Object.entries(endings)) {
     const context = await browser.newContext();
@@ -411,14 +452,19 @@ async function keepsProgressWhenTheTabGoes(browser, url) {
     await waitFor(page, `Module.ccall('shatter_setting_int', 'number', ['string'], ['GDPRPolicy']) === 1`, 5,
                   'the consent answer stored');
     await end(page);
-    if (ending !== 'reloaded') {
-      await sleep(6000);  // the gone tab's lease runs out; a tab opened sooner says it is open elsewhere
+    const opened = ending === 'reloaded' ? { page, log: consoleLogs.at(-1) } : await openPhonePage(browser, url, context);
+    const after = opened.page;
+    if (ending === 'crashed') {
+      await waitFor(after, "document.getElementById('message').textContent.includes('another tab')", 10,
+                    'the tab opened after the crash waiting for the lease');
     }
-    const after = ending === 'reloaded' ? page : (await openPhonePage(browser, url, context)).page;
-    await waitFor(after, 'window.shatterFirstFrameAt !== undefined', 30, `the first frame after the tab ${ending}`);
-    await sleep(1500);  // the data folder is loaded from IndexedDB after the first frame
-    check((await setting(after, 'GDPRPolicy')) === 1, `the consent answer kept when the tab ${ending} right after it`);
+    await waitFor(after, 'window.shatterFirstFrameAt !== undefined', kLeaseSeconds + 30,
+                  `the first frame after the tab ${ending}`);
+    check((await setting(after, 'GDPRPolicy')) === 1, `the consent answer kept when the tab ${ending}`);
+    check(!opened.log.lines.some((line) => /settings: .*(backup|defaults)/.test(line)),
+          `the data folder loaded cleanly after the tab ${ending}`);
     await after.close();
+    await browser.send('Target.disposeBrowserContext', { browserContextId: context });
   }
 }
 
