@@ -224,13 +224,14 @@ Module.shatterPersist = (function () {
     });
     return times;
   }
-  function finished(error) {
+  // Counts a copy done; a write's own end (not: nothing was left to write) lets the waiting go.
+  function finished(error, nothingToWrite) {
     if (error) {
       console.error('[error] cannot save the data folder to IndexedDB: ' + error);
       held = null;
     }
     Module.shatterPersisted = (Module.shatterPersisted || 0) + 1;
-    if (--running === 0) {
+    if (!nothingToWrite && --running === 0) {
       waiting.splice(0).forEach(function (done) { done(); });
     }
   }
@@ -254,6 +255,8 @@ Module.shatterPersist = (function () {
     });
     var deletes = before ? Object.keys(before).filter(function (path) { return !(path in now); }) : [];
     if (before && !puts.length && !deletes.length) {
+      // IndexedDB has the folder as it is once the writes under way land: that copy is done.
+      Module.shatterWhenPersisted(function () { finished(null, true); });
       return;
     }
     var transaction;
