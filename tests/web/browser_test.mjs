@@ -135,23 +135,33 @@ function distinctColours(page, png) {
   })()`);
 }
 
-// Whether the crosshair in the middle of the screen shows the red it takes on a bottle. The
-// screenshot is decoded in the game's own page: a page of its own would hide the game's.
-async function crosshairOnBottle(page) {
-  const side = 24;
-  const { data } = await page.send('Page.captureScreenshot', { format: 'png', clip: {
-    x: kPhone.width / 2 - side / 2, y: kPhone.height / 2 - side / 2, width: side, height: side, scale: 1 } });
-  return page.evaluate(`(async () => {
-    const bitmap = await createImageBitmap(await (await fetch('data:image/png;base64,${data}')).blob());
-    const context = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
-    context.drawImage(bitmap, 0, 0);
-    const pixels = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
-    let red = 0;
-    for (let i = 0; i < pixels.length; i += 4) {
-      red += pixels[i] > 210 && pixels[i] - pixels[i + 1] > 100 && pixels[i] - pixels[i + 2] > 120;
-    }
-    return red >= 6;
-  })()`);
+// Whether the crosshair in the middle of the screen shows the red it takes on a bottle, in the
+// second frame the game draws from now (so after the last move): read from the drawing buffer
+// right after the game drew it, which costs far less than a screenshot on a slow machine.
+function crosshairOnBottle(page) {
+  const side = Math.round(24 * kPhone.deviceScaleFactor);
+  return read(page, `new Promise((resolve) => {
+    const previous = Module.postMainLoop;
+    let frames = 0;
+    Module.postMainLoop = () => {
+      if (++frames < 2) {
+        return;
+      }
+      Module.postMainLoop = previous;
+      const gl = GLctx;
+      const bound = gl.getParameter(gl.READ_FRAMEBUFFER_BINDING);
+      gl.bindFramebuffer(gl.READ_FRAMEBUFFER, null);
+      const pixels = new Uint8Array(${side} * ${side} * 4);
+      gl.readPixels((gl.drawingBufferWidth - ${side}) >> 1, (gl.drawingBufferHeight - ${side}) >> 1,
+                    ${side}, ${side}, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
+      gl.bindFramebuffer(gl.READ_FRAMEBUFFER, bound);
+      let red = 0;
+      for (let i = 0; i < pixels.length; i += 4) {
+        red += pixels[i] > 210 && pixels[i] - pixels[i + 1] > 100 && pixels[i] - pixels[i + 2] > 120;
+      }
+      resolve(red >= 20);
+    };
+  })`);
 }
 
 async function screenshot(page, name) {
