@@ -4,10 +4,10 @@
 #include "engine/anim/AnimSetup.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
-#include "engine/app/FrameLoop.h"
 #include "engine/fx/FxSetup.h"
 #include "engine/fx/FxSystem.h"
 #include "engine/fx/ParticleSystem.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/scene/World.h"
 #include "engine/time/FixedClock.h"
 

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "engine/app/FrameLoop.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"

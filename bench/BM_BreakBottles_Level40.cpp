@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "bench/ThreadCpuTime.h"
-#include "engine/app/FrameLoop.h"
 #include "engine/core/Log.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/World.h"
@@ -14,7 +14,7 @@
 #include "engine/time/FixedClock.h"
 #include "game/GameSetup.h"
 #include "game/world/BottleExplosion.h"
-#include "tests/game/support/GameWorld.h"
+#include "tests/support/GameWorld.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "engine/app/FrameLoop.h"
 #include "engine/core/Log.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/store/SettingsStoreSystem.h"

@@ -15,8 +15,8 @@
 
 #include "bench/AllocationCounter.h"
 #include "bench/Level40.h"
-#include "engine/app/FrameLoop.h"
 #include "engine/core/Log.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/render/GlApi.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/NullRenderer.h"

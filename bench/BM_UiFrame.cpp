@@ -5,11 +5,11 @@
 #include <array>
 
 #include "bench/AllocationCounter.h"
-#include "engine/app/FrameLoop.h"
 #include "engine/input/ControlButton.h"
 #include "engine/input/InputComponents.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/SwipeArea.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/scene/World.h"
 #include "engine/time/FixedClock.h"
 #include "engine/ui/Button.h"

@@ -3,7 +3,7 @@
 // level of forty bottles, entered from the menu and left to settle, so frames measure a full
 // level.
 
-#include "tests/game/support/GameWorld.h"
+#include "tests/support/GameWorld.h"
 
 namespace bench {
 

@@ -14,8 +14,8 @@
 
 #include <fmt/core.h>
 
-#include "engine/app/FrameLoop.h"
 #include "engine/core/Log.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/time/FixedClock.h"

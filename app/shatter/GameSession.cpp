@@ -7,10 +7,10 @@
 
 #include "app/shatter/GameApp.h"
 #include "app/shatter/SettingsCommands.h"
-#include "engine/app/FrameLoop.h"
-#include "engine/app/StopSignal.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
+#include "engine/loop/FrameLoop.h"
+#include "engine/loop/StopSignal.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/World.h"
 #include "engine/store/FolderLock.h"

@@ -5,7 +5,7 @@
 #include "app/shatter/AppOptions.h"
 #include "app/shatter/GameApp.h"
 #include "app/shatter/SettingsCommands.h"
-#include "engine/app/StopSignal.h"
+#include "engine/loop/StopSignal.h"
 
 // Before anything else of the program runs (static initialisers, main): a SIGINT or SIGTERM
 // from then on is an orderly quit.

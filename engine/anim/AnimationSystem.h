@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "engine/anim/AnimatorController.h"
-#include "engine/app/Subsystem.h"
 #include "engine/core/SteppedList.h"
+#include "engine/loop/Subsystem.h"
 
 namespace engine {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "engine/anim/Ease.h"
-#include "engine/app/Subsystem.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/loop/Subsystem.h"
 
 namespace engine {
 

@@ -14,12 +14,12 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/app/Subsystem.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/ClipLibrary.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/BackgroundWorker.h"
 #include "engine/core/Object.h"
+#include "engine/loop/Subsystem.h"
 
 namespace engine {
 

@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "engine/app/Subsystem.h"
 #include "engine/core/SteppedList.h"
 #include "engine/fx/ParticleDrawList.h"
+#include "engine/loop/Subsystem.h"
 
 namespace engine {
 

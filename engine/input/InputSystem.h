@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Subsystem.h"
 #include "engine/input/Controls.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputCapture.h"
 #include "engine/input/InputEvents.h"
 #include "engine/input/InputScript.h"
+#include "engine/loop/Subsystem.h"
 
 namespace engine {
 

@@ -12,12 +12,12 @@
 #include <memory>
 #include <vector>
 
-#include "engine/app/Subsystem.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/inspector/ComponentFields.h"
 #include "engine/inspector/FrameHistory.h"
 #include "engine/inspector/InspectorTree.h"
+#include "engine/loop/Subsystem.h"
 
 union SDL_Event;
 struct ImGuiContext;

@@ -24,9 +24,9 @@
 #include <LinearMath/btAlignedObjectArray.h>
 #include <LinearMath/btTransform.h>
 
-#include "engine/app/Subsystem.h"
 #include "engine/core/Gravity.h"
 #include "engine/core/Math.h"
+#include "engine/loop/Subsystem.h"
 #include "engine/physics/CollisionRules.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/HullCache.h"

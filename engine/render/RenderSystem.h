@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/app/Subsystem.h"
+#include "engine/loop/Subsystem.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/RenderGather.h"
 

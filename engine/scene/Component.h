@@ -32,7 +32,7 @@ public:
     Component() = default;
     ~Component() override = default;
 
-    // ---- phase hooks (called by the world; see engine/app/FrameLoop.h for their order) ----
+    // ---- phase hooks (called by the world; see engine/loop/FrameLoop.h for their order) ----
     /// Once, the first time the component's object becomes live (active with all parents).
     virtual void OnCreate() {}
     /// Each time the component becomes live (enabled, on a live object).

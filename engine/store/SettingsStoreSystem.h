@@ -3,7 +3,7 @@
 // of every frame, and the last ones are made durable at shutdown. Owned by the World; the
 // store itself is owned by the application and outlives the world.
 
-#include "engine/app/Subsystem.h"
+#include "engine/loop/Subsystem.h"
 #include "engine/store/SettingsStore.h"
 
 namespace engine {

@@ -7,7 +7,7 @@
 namespace engine {
 
 struct FrameTimings {
-    /// Stretches of one frame, in their order (engine/app/FrameLoop.h has the phases).
+    /// Stretches of one frame, in their order (engine/loop/FrameLoop.h has the phases).
     enum Phase {
         kInput,       ///< subsystems' OnFrameBegin and the main-thread queue
         kStarts,      ///< OnStart of components that became live

@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/app/Subsystem.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/loop/Subsystem.h"
 #include "engine/render/UiDrawList.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/UiBox.h"

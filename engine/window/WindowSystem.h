@@ -3,7 +3,7 @@
 // the Screen service at the window's framebuffer size. Owned by the World as a subsystem;
 // add it before the input systems that read the frame's events.
 
-#include "engine/app/Subsystem.h"
+#include "engine/loop/Subsystem.h"
 
 namespace engine {
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/app/Subsystem.h"
+#include "engine/loop/Subsystem.h"
 #include "platform/haptics/HapticBackend.h"
 #include "platform/haptics/HapticPreset.h"
 

@@ -8,8 +8,8 @@
 
 #include <filesystem>
 
-#include "engine/app/Subsystem.h"
 #include "engine/core/BackgroundWorker.h"
+#include "engine/loop/Subsystem.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/analytics/AnalyticsLog.h"
 #include "platform/analytics/AnalyticsSimConfig.h"

@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <map>
 
-#include "engine/app/Subsystem.h"
 #include "engine/core/Object.h"
 #include "engine/input/InputCapture.h"
+#include "engine/loop/Subsystem.h"
 #include "engine/scene/GameObject.h"
 #include "platform/sim/AdOverlayState.h"
 #include "platform/sim/AdPresenter.h"

@@ -7,8 +7,8 @@
 
 #include <memory>
 
-#include "engine/app/Subsystem.h"
 #include "engine/core/BackgroundWorker.h"
+#include "engine/loop/Subsystem.h"
 #include "platform/admob/MobileAds.h"
 #include "platform/orvan/OrvanAds.h"
 #include "platform/sim/AdSimSettings.h"

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "tests/app/support/RunBinary.h"
+#include "tests/support/RunBinary.h"
 
 #include <nlohmann/json.hpp>
 

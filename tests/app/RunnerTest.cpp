@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "tests/app/support/RunBinary.h"
+#include "tests/support/RunBinary.h"
 
 namespace {
 

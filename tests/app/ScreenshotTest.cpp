@@ -19,7 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/app/support/RunBinary.h"
+#include "tests/support/RunBinary.h"
 
 namespace {
 

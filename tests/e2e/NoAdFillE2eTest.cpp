@@ -14,7 +14,7 @@
 #include "engine/core/LogCapture.h"
 #include "engine/ui/Label.h"
 #include "game/level/RewardCalculation.h"
-#include "tests/e2e/support/E2eGame.h"
+#include "tests/support/E2eGame.h"
 
 namespace game::test {
 namespace {

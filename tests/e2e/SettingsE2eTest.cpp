@@ -13,7 +13,7 @@
 #include "engine/ui/UiImage.h"
 #include "game/weapons/SmoothMouseLook.h"
 #include "platform/haptics/Haptics.h"
-#include "tests/e2e/support/E2eGame.h"
+#include "tests/support/E2eGame.h"
 
 namespace game::test {
 namespace {

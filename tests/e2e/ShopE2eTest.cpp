@@ -9,7 +9,7 @@
 #include "game/shop/ShopSelection.h"
 #include "game/shop/WeaponSpecs.h"
 #include "game/weapons/AutomaticGunScriptQTV.h"
-#include "tests/e2e/support/E2eGame.h"
+#include "tests/support/E2eGame.h"
 
 namespace game::test {
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Label.h"
-#include "tests/e2e/support/E2eGame.h"
+#include "tests/support/E2eGame.h"
 
 namespace game::test {
 namespace {

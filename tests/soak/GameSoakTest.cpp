@@ -26,9 +26,9 @@
 #include <fmt/core.h>
 #include <nlohmann/json.hpp>
 
-#include "tests/app/support/RunBinary.h"
 #include "tests/engine/store/TempDir.h"
 #include "tests/soak/SoakChild.h"
+#include "tests/support/RunBinary.h"
 
 namespace soak::test {
 namespace {

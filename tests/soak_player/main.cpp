@@ -11,7 +11,7 @@
 #include <fmt/core.h>
 
 #include "app/shatter/GameApp.h"
-#include "engine/app/StopSignal.h"
+#include "engine/loop/StopSignal.h"
 #include "tests/soak_player/SoakPlayer.h"
 
 int main(int argc, char** argv) {

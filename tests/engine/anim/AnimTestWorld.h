@@ -16,7 +16,7 @@
 
 #include "engine/anim/AnimSetup.h"
 #include "engine/anim/Animator.h"
-#include "engine/app/FrameLoop.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/scene/World.h"
 #include "engine/time/FixedClock.h"
 

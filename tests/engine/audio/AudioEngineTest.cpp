@@ -7,11 +7,11 @@
 
 #include <span>
 
-#include "engine/app/FrameLoop.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSetup.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/LogCapture.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/scene/World.h"
 #include "engine/time/FixedClock.h"
 

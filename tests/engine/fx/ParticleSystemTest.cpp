@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/app/FrameLoop.h"
 #include "engine/core/LogCapture.h"
 #include "engine/fx/FxSetup.h"
 #include "engine/fx/FxSystem.h"
 #include "engine/fx/ParticleSystem.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/scene/World.h"
 #include "engine/time/FixedClock.h"
 

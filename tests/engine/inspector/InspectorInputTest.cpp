@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/app/FrameLoop.h"
 #include "engine/core/LogCapture.h"
 #include "engine/input/InputSystem.h"
 #include "engine/inspector/Inspector.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/scene/World.h"

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/AnimSetup.h"
-#include "engine/app/FrameLoop.h"
 #include "engine/audio/AudioSetup.h"
 #include "engine/core/LogCapture.h"
 #include "engine/fx/FxSetup.h"
 #include "engine/fx/FxSystem.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/World.h"
 #include "engine/time/FixedClock.h"

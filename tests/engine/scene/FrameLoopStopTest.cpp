@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/app/FrameLoop.h"
-#include "engine/app/StopSignal.h"
-#include "engine/app/Subsystem.h"
+#include "engine/loop/FrameLoop.h"
+#include "engine/loop/StopSignal.h"
+#include "engine/loop/Subsystem.h"
 #include "engine/scene/World.h"
 #include "engine/time/FixedClock.h"
 

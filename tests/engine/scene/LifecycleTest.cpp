@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-#include "engine/app/FrameLoop.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/time/FixedClock.h"
-#include "tests/engine/support/HookRecorder.h"
+#include "tests/support/HookRecorder.h"
 
 namespace engine::test {
 namespace {

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/app/FrameLoop.h"
 #include "engine/core/LogCapture.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/time/FixedClock.h"
-#include "tests/engine/support/HookRecorder.h"
+#include "tests/support/HookRecorder.h"
 
 namespace engine::test {
 namespace {

@@ -19,8 +19,8 @@
 #include "engine/core/LogCapture.h"
 #include "engine/store/SettingsStore.h"
 #include "tests/engine/store/TempDir.h"
-#include "tests/store_support/CrashChildProcess.h"
-#include "tests/store_support/CrashFrame.h"
+#include "tests/support/CrashChildProcess.h"
+#include "tests/support/CrashFrame.h"
 
 namespace engine {
 namespace {

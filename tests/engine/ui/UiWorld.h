@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/app/FrameLoop.h"
 #include "engine/core/LogCapture.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/scene/World.h"
 #include "engine/time/FixedClock.h"
 #include "engine/ui/UiComponents.h"

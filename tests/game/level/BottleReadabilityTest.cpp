@@ -10,8 +10,8 @@
 #include "engine/render/Image.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "game/world/HitEffects.h"
-#include "tests/game/support/GameWorld.h"
-#include "tests/game/support/ScreenBounds.h"
+#include "tests/support/GameWorld.h"
+#include "tests/support/ScreenBounds.h"
 
 namespace game::test {
 namespace {

@@ -16,7 +16,7 @@
 #include "game/state/Constants.h"
 #include "platform/analytics/AnalyticsLog.h"
 #include "platform/review/ServiceStandIns.h"
-#include "tests/game/support/GameWorld.h"
+#include "tests/support/GameWorld.h"
 
 namespace game::test {
 namespace {

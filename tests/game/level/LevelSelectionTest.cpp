@@ -7,7 +7,7 @@
 
 #include "engine/core/LogCapture.h"
 #include "game/level/LevelController.h"
-#include "tests/game/support/GameWorld.h"
+#include "tests/support/GameWorld.h"
 
 namespace game::test {
 namespace {

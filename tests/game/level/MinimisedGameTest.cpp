@@ -6,8 +6,8 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/NullAudioBackend.h"
-#include "tests/game/support/GameWorld.h"
-#include "tests/game/support/UiPointer.h"
+#include "tests/support/GameWorld.h"
+#include "tests/support/UiPointer.h"
 
 namespace game::test {
 namespace {

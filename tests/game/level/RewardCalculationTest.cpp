@@ -7,7 +7,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/level/RewardCalculation.h"
 #include "game/state/Constants.h"
-#include "tests/game/support/GameWorld.h"
+#include "tests/support/GameWorld.h"
 
 namespace game::test {
 namespace {

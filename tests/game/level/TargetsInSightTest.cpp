@@ -12,8 +12,8 @@
 
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
-#include "tests/game/support/GameWorld.h"
-#include "tests/game/support/ScreenBounds.h"
+#include "tests/support/GameWorld.h"
+#include "tests/support/ScreenBounds.h"
 
 namespace game::test {
 namespace {

@@ -13,8 +13,8 @@
 #include "game/level/GameUiController.h"
 #include "game/services/FireBaseManager.h"
 #include "platform/review/ServiceStandIns.h"
-#include "tests/game/support/GameWorld.h"
 #include "tests/platform/analytics/AnalyticsFile.h"
+#include "tests/support/GameWorld.h"
 
 namespace game::test {
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/store/SettingsStore.h"
 #include "game/level/GameUiController.h"
-#include "tests/game/support/GameWorld.h"
+#include "tests/support/GameWorld.h"
 
 namespace game::test {
 namespace {

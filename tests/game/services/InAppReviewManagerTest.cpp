@@ -10,7 +10,7 @@
 #include "game/level/GameUiController.h"
 #include "game/services/InAppReviewManager.h"
 #include "platform/review/ServiceStandIns.h"
-#include "tests/game/support/GameWorld.h"
+#include "tests/support/GameWorld.h"
 
 namespace game::test {
 namespace {

@@ -15,7 +15,7 @@
 #include "engine/ui/UiImage.h"
 #include "game/shop/GameSetting.h"
 #include "game/weapons/SmoothMouseLook.h"
-#include "tests/game/support/GameWorld.h"
+#include "tests/support/GameWorld.h"
 
 namespace game::test {
 namespace {

@@ -14,8 +14,8 @@
 #include "engine/ui/UiSystem.h"
 #include "game/shop/ShopSelection.h"
 #include "game/shop/WeaponSpecs.h"
-#include "tests/game/support/GameWorld.h"
-#include "tests/game/support/ScreenBounds.h"
+#include "tests/support/GameWorld.h"
+#include "tests/support/ScreenBounds.h"
 
 namespace game::test {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/state/GamePreferances.h"
-#include "tests/game/support/GameWorld.h"
+#include "tests/support/GameWorld.h"
 
 namespace game::test {
 namespace {

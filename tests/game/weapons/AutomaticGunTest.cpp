@@ -17,7 +17,7 @@
 #include "game/weapons/HandgunScriptQTV.h"
 #include "game/weapons/SmoothMouseLook.h"
 #include "game/world/RewardAnim.h"
-#include "tests/game/support/GameWorld.h"
+#include "tests/support/GameWorld.h"
 
 namespace game::test {
 namespace {

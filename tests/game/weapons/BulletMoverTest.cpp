@@ -7,7 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "game/weapons/BulletMover.h"
 #include "game/weapons/RotatBullet.h"
-#include "tests/game/support/GameWorld.h"
+#include "tests/support/GameWorld.h"
 
 namespace game::test {
 namespace {

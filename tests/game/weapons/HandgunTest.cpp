@@ -14,7 +14,7 @@
 #include "game/weapons/HandgunScriptQTV.h"
 #include "game/weapons/SmoothMouseLook.h"
 #include "game/world/BottleExplosion.h"
-#include "tests/game/support/GameWorld.h"
+#include "tests/support/GameWorld.h"
 
 namespace game::test {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "engine/input/InputSystem.h"
 #include "game/weapons/SmoothMouseLook.h"
-#include "tests/game/support/GameWorld.h"
+#include "tests/support/GameWorld.h"
 
 namespace game::test {
 namespace {

@@ -15,7 +15,7 @@
 #include "game/state/Constants.h"
 #include "game/world/Explosion.h"
 #include "game/world/ExplosiveBarrelScript.h"
-#include "tests/game/support/GameWorld.h"
+#include "tests/support/GameWorld.h"
 
 namespace game::test {
 namespace {

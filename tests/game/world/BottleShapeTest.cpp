@@ -12,7 +12,7 @@
 #include "engine/physics/RigidBody.h"
 #include "game/state/Constants.h"
 #include "game/world/BottleExplosion.h"
-#include "tests/game/support/GameWorld.h"
+#include "tests/support/GameWorld.h"
 
 namespace game::test {
 namespace {

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/app/FrameLoop.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
@@ -23,7 +23,7 @@
 #include "game/state/Constants.h"
 #include "game/state/SoundManager.h"
 #include "platform/haptics/Haptics.h"
-#include "tests/game/support/GameWorld.h"
+#include "tests/support/GameWorld.h"
 
 namespace game::test {
 

@@ -5,12 +5,12 @@
 
 #include <fstream>
 
-#include "engine/app/FrameLoop.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/LogCapture.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/input/InputSystem.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -22,7 +22,7 @@
 #include "game/world/HitEffects.h"
 #include "game/world/PlayerProjectileSpawner.h"
 #include "game/world/ProjectileBehaviour.h"
-#include "tests/game/support/GameWorld.h"
+#include "tests/support/GameWorld.h"
 
 namespace game::test {
 namespace {

@@ -13,7 +13,7 @@
 #include "game/world/PlayRandomAudioClip.h"
 #include "game/world/RandomRotate.h"
 #include "game/world/RemoveGameObject.h"
-#include "tests/game/support/GameWorld.h"
+#include "tests/support/GameWorld.h"
 
 namespace game::test {
 namespace {

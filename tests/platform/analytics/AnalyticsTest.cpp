@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/app/FrameLoop.h"
 #include "engine/core/LogCapture.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/scene/World.h"
 #include "engine/time/FixedClock.h"
 #include "platform/review/ServiceStandIns.h"

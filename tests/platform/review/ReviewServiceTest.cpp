@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/app/FrameLoop.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/scene/World.h"
 #include "engine/time/FixedClock.h"
 #include "engine/ui/Button.h"

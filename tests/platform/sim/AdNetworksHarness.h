@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "engine/app/FrameLoop.h"
 #include "engine/core/LogCapture.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/scene/World.h"
 #include "engine/time/FixedClock.h"

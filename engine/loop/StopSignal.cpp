@@ -1,6 +1,6 @@
 // The stop request set by SIGINT and SIGTERM.
 
-#include "engine/app/StopSignal.h"
+#include "engine/loop/StopSignal.h"
 
 #include <pthread.h>
 

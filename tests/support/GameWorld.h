@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/app/FrameLoop.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/input/InputSystem.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/store/SettingsStoreSystem.h"

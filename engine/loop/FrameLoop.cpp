@@ -1,9 +1,9 @@
-#include "engine/app/FrameLoop.h"
+#include "engine/loop/FrameLoop.h"
 
 #include <algorithm>
 #include <chrono>
 
-#include "engine/app/StopSignal.h"
+#include "engine/loop/StopSignal.h"
 #include "engine/scene/World.h"
 #include "engine/time/Clock.h"
 

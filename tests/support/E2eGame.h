@@ -24,8 +24,8 @@
 #include "platform/sim/AdOverlay.h"
 #include "platform/sim/AdSimSettings.h"
 #include "platform/sim/SimulatedAdNetworks.h"
-#include "tests/game/support/GameWorld.h"
-#include "tests/game/support/UiPointer.h"
+#include "tests/support/GameWorld.h"
+#include "tests/support/UiPointer.h"
 
 namespace game::test {
 

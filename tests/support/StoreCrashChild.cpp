@@ -13,8 +13,8 @@
 
 #include "engine/core/BackgroundWorker.h"
 #include "engine/store/SettingsStore.h"
-#include "tests/store_support/CrashChildProcess.h"
-#include "tests/store_support/CrashFrame.h"
+#include "tests/support/CrashChildProcess.h"
+#include "tests/support/CrashFrame.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiRect.h"
-#include "tests/game/support/GameWorld.h"
+#include "tests/support/GameWorld.h"
 
 namespace game::test {
 

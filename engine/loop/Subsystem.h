@@ -1,7 +1,7 @@
 #pragma once
 // An engine service that the frame loop drives at fixed points of every frame (input,
 // physics, animation, rendering, the settings writer). Owned by the World; called in the
-// order they were added. engine/app/FrameLoop.h has the frame order.
+// order they were added. engine/loop/FrameLoop.h has the frame order.
 
 namespace engine {
 
