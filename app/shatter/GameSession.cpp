@@ -138,6 +138,7 @@ int GameSession::Build() {
     frameBudget_ = !options.screenshot.empty() && options.frames < 0 ? 1 : options.frames;
     if (!options.headless) {
         engine::DesktopDesc desc;
+        desc.window.title = "Shatter Range";
         desc.assetsDir = options.assetsDir;
         desc.screenshotPath = options.screenshot;
         desc.screenshotFrame = frameBudget_;

@@ -5,12 +5,12 @@
 
 namespace engine {
 
-class Component;
+class Collider;
 class GameObject;
 
 struct Contact {
     GameObject* other = nullptr;         ///< the other object; valid for the duration of the hook
-    Component* otherCollider = nullptr;  ///< the other side's collider component
+    Collider* otherCollider = nullptr;   ///< the other side's collider
     Vec3 point{0.0f};                    ///< a world point of the contact (collisions only)
     Vec3 normal{0.0f};                   ///< contact normal pointing towards this object
     Vec3 relativeVelocity{0.0f};         ///< velocity of the other body relative to this one, m/s

@@ -22,7 +22,7 @@ namespace engine {
 class World;
 
 struct WindowDesc {
-    std::string title = "Shatter Range";
+    std::string title;  ///< the caption the app gives its window
     int width = 1280;  ///< window points
     int height = 720;
     bool fullscreen = false;

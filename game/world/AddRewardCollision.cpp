@@ -48,7 +48,7 @@ void AddRewardCollision::OnCollisionEnter(const engine::Contact& contact) {
     // A body of several colliders touches with each of them: it is one touch, keyed by the
     // body (or by the object when the other side has none).
     const void* toucher = &other;
-    if (const auto* collider = dynamic_cast<const engine::Collider*>(contact.otherCollider)) {
+    if (const engine::Collider* collider = contact.otherCollider) {
         if (const engine::RigidBody* body = collider->AttachedBody()) {
             toucher = body;
         }

@@ -52,6 +52,7 @@ protected:
     void SetUp() override {
         test::UseOffscreenVideo();
         DesktopDesc desc;
+        desc.window.title = "Inspector test";
         desc.window.hidden = true;
         desc.window.vsync = false;
         desc.assetsDir = SHATTER_ASSETS_DIR;
@@ -162,6 +163,7 @@ TEST_F(InspectorInputTest, APressItTookKeepsItsDragAndReleaseAfterItCloses) {
 TEST(InspectorOnGles, IsNotInstalledAndLeavesTheFrameFreeOfGlErrors) {
     test::UseOffscreenVideo();
     DesktopDesc desc;
+    desc.window.title = "Inspector test";
     desc.window.hidden = true;
     desc.window.vsync = false;
     desc.window.gles = true;

@@ -32,6 +32,7 @@ namespace {
 
 DesktopDesc HiddenDesktop() {
     DesktopDesc desc;
+    desc.window.title = "Renderer test";
     desc.window.hidden = true;
     desc.window.vsync = false;
     desc.assetsDir = SHATTER_ASSETS_DIR;
@@ -232,6 +233,7 @@ TEST_F(GlRendererTest, GlassBlendsOverTheOpaqueWorldAndTheSkyFillsOnlyTheRest) {
 
 TEST_F(GlRendererTest, TheShadersAlsoBuildAsGles3) {
     WindowDesc desc;
+    desc.title = "GLES renderer test";
     desc.hidden = true;
     desc.gles = true;
     std::string error;

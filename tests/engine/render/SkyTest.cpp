@@ -18,6 +18,7 @@ namespace {
 TEST(SkyTest, TheSkyIsAGradientFromTheSetsLights) {
     test::UseOffscreenVideo();
     DesktopDesc desc;
+    desc.window.title = "Sky test";
     desc.window.hidden = true;
     desc.window.vsync = false;
     desc.assetsDir = SHATTER_ASSETS_DIR;

@@ -26,6 +26,7 @@ TEST(StartupReportTest, NamesTheFirstFrameAndEachLaterScenesFirstFrame) {
         std::ofstream(assets / "scenes" / (std::string(name) + ".json")) << R"({"objects": []})";
     }
     DesktopDesc desc;
+    desc.window.title = "Startup report test";
     desc.window.hidden = true;
     desc.window.vsync = false;
     desc.assetsDir = SHATTER_ASSETS_DIR;

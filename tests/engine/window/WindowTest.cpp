@@ -48,6 +48,7 @@ protected:
         world = std::make_unique<World>(types, WorldDesc{SHATTER_ASSETS_DIR});
         recorder = &world->CreateObject("Probe").AddComponent<PauseRecorder>();
         WindowDesc desc;
+        desc.title = "Window test";
         desc.hidden = true;
         desc.vsync = false;
         std::string error;
@@ -99,6 +100,10 @@ TEST_F(WindowTest, BackgroundAndForegroundReachComponentsOncePerChange) {
         EXPECT_FALSE(window->IsInBackground());
     }
     EXPECT_FALSE(world->IsQuitRequested());
+}
+
+TEST_F(WindowTest, CarriesTheTitleTheAppGivesIt) {
+    EXPECT_STREQ(SDL_GetWindowTitle(window->Handle()), "Window test");
 }
 
 TEST_F(WindowTest, ClosingTheWindowQuits) {
