@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Assert.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Random.h"
 #include "engine/loop/Subsystem.h"
@@ -128,11 +129,21 @@ public:
     SceneManager& Scenes() { return scenes_; }
     RoutineScheduler& Scheduler() { return scheduler_; }
 
-    /// Engine services by type (the settings store, the physics world, input...), not owned.
+    /// Engine services by type (the settings store, the physics world, input...), not owned;
+    /// null when this world has none. Use it for what a world may lack: the screen and the
+    /// ad networks exist only in some frontends, and tests build worlds without audio or UI.
     template <class S>
     S* Service() const {
         auto it = services_.find(std::type_index(typeid(S)));
         return it == services_.end() ? nullptr : static_cast<S*>(it->second);
+    }
+    /// A service every world of the game has (input and controls from the InputSystem, the
+    /// physics world): aborts, naming the type, when it is missing, so callers skip the check.
+    template <class S>
+    S& Require() const {
+        S* service = Service<S>();
+        SHATTER_ASSERT(service != nullptr, __PRETTY_FUNCTION__);
+        return *service;
     }
     template <class S>
     void SetService(S* service) {

@@ -160,9 +160,9 @@ void GunController::OnFrame() {
     SetLabel(currentAmmoText, IntText(currentAmmo_, digits));
     AnimationCheck();
 
-    const engine::Input* input = World().Service<engine::Input>();
-    auto pressed = [input](engine::Key key) { return input && input->GetKeyDown(key); };
-    auto held = [input](engine::Key key) { return input && input->GetKey(key); };
+    const engine::Input& input = World().Require<engine::Input>();
+    auto pressed = [&input](engine::Key key) { return input.GetKeyDown(key); };
+    auto held = [&input](engine::Key key) { return input.GetKey(key); };
     if (!isInspecting_) {
         if (pressed(engine::Key::Q)) {
             PlayFromStart("Knife Attack 1");
@@ -178,8 +178,7 @@ void GunController::OnFrame() {
     MagazineState();
     TutorialFeed();
 
-    const engine::Controls* controls = World().Service<engine::Controls>();
-    if (controls && controls->GetButtonUp("Fire1") && !outOfAmmo_ && !isReloading_ &&
+    if (World().Require<engine::Controls>().GetButtonUp("Fire1") && !outOfAmmo_ && !isReloading_ &&
         !isInspecting_ && !isRunning_ && Prefs(*this).GetInt(Constants::startShooting) == 1 &&
         !Constants::isGameComplete) {
         Fire();
@@ -205,9 +204,8 @@ void GunController::OnFrame() {
 }
 
 void GunController::Aim(float dt) {
-    const engine::Input* input = World().Service<engine::Input>();
-    const bool aiming =
-        input && input->GetButton("Fire2") && !isReloading_ && !isRunning_ && !isInspecting_;
+    const bool aiming = World().Require<engine::Input>().GetButton("Fire2") && !isReloading_ &&
+                        !isRunning_ && !isInspecting_;
     if (engine::Camera* camera = gunCamera.Get()) {
         camera->SetFieldOfView(
             Lerp(camera->FieldOfView(), aiming ? aimFov : defaultFov, fovSpeed * dt));
@@ -225,10 +223,7 @@ void GunController::Aim(float dt) {
 }
 
 void GunController::TimeScaleKeys() {
-    const engine::Input* input = World().Service<engine::Input>();
-    if (!input) {
-        return;
-    }
+    const engine::Input& input = World().Require<engine::Input>();
     struct Step {
         engine::Key key;
         float scale;
@@ -240,7 +235,7 @@ void GunController::TimeScaleKeys() {
                                       {engine::Key::Alpha4, 0.1f, "0.1"},
                                       {engine::Key::Alpha5, 0.0f, "0.0"}};
     for (const Step& s : kSteps) {
-        if (input->GetKeyDown(s.key)) {
+        if (input.GetKeyDown(s.key)) {
             World().Time().SetTimeScale(s.scale);
             SetLabel(timescaleText, s.text);
         }
@@ -286,8 +281,7 @@ void GunController::TutorialFeed() {
 }
 
 void GunController::HolsterToggle() {
-    const engine::Input* input = World().Service<engine::Input>();
-    if (input && input->GetKeyDown(engine::Key::E)) {
+    if (World().Require<engine::Input>().GetKeyDown(engine::Key::E)) {
         holstered_ = !hasBeenHolstered_;
         PlayClip(mainAudioSource, holstered_ ? holsterSound : takeOutSound);
         hasBeenHolstered_ = holstered_;
@@ -350,9 +344,7 @@ bool GunController::FireLastBottleShot(engine::GameObject& bottle, engine::Vec3 
             }
         }
     }
-    if (auto* tweens = World().Service<engine::TweenSystem>()) {
-        tweens->KillAll(false);
-    }
+    World().Require<engine::TweenSystem>().KillAll(false);
     return true;
 }
 
@@ -395,9 +387,9 @@ void GunController::OnLateFrame() {
         }
     }
     if (weaponSway) {
-        const engine::Input* input = World().Service<engine::Input>();
-        const float mouseX = input ? input->GetAxis("Mouse X") : 0.0f;
-        const float mouseY = input ? input->GetAxis("Mouse Y") : 0.0f;
+        const engine::Input& input = World().Require<engine::Input>();
+        const float mouseX = input.GetAxis("Mouse X");
+        const float mouseY = input.GetAxis("Mouse Y");
         const float sx = std::clamp(-(mouseX * swayAmount), -maxSwayAmount, maxSwayAmount);
         const float sy = std::clamp(-(mouseY * swayAmount), -maxSwayAmount, maxSwayAmount);
         const engine::Vec3 target = initialSwayPosition_ + engine::Vec3(sx, sy, 0.0f);
@@ -495,12 +487,11 @@ engine::Routine GunController::MuzzleFlashLight() {
 bool GunController::CastFromMainCamera() {
     hit_.reset();
     const engine::Camera* camera = engine::Camera::Main(World());
-    engine::PhysicsWorld* physics = World().Service<engine::PhysicsWorld>();
-    if (!camera || !physics) {
+    if (!camera) {
         return false;
     }
     const engine::Transform& view = camera->Owner().Xform();
-    hit_ = physics->RayCast(view.Position(), view.Forward());
+    hit_ = World().Require<engine::PhysicsWorld>().RayCast(view.Position(), view.Forward());
     return hit_.has_value();
 }
 
