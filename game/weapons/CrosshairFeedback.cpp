@@ -32,13 +32,13 @@ void CrosshairFeedback::OnStart() {
 
 bool CrosshairFeedback::AimOnBottle() const {
     const engine::Camera* camera = engine::Camera::Main(World());
-    auto* physics = World().Service<engine::PhysicsWorld>();
-    if (!camera || !physics) {
+    if (!camera) {
         return false;
     }
     // The very ray a shot is cast along.
     const engine::Transform& view = camera->Owner().Xform();
-    const auto hit = physics->RayCast(view.Position(), view.Forward());
+    const auto hit =
+        World().Require<engine::PhysicsWorld>().RayCast(view.Position(), view.Forward());
     const auto* bottle =
         hit && hit->object ? hit->object->GetComponent<BottleExplosion>() : nullptr;
     return bottle && !bottle->IsBroken();

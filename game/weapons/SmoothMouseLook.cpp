@@ -62,16 +62,11 @@ void SmoothMouseLook::OnFrame() {
     sensitivityAmt = Prefs(*this).GetFloat(Constants::Senstivity);
     const float perAxisUnit = sensitivityAmt * timeScale;
 
-    float swipeX = 0.0f;
-    float swipeY = 0.0f;
-    float stickX = 0.0f;
-    float stickY = 0.0f;
-    if (const auto* controls = World().Service<engine::Controls>()) {
-        swipeX = controls->GetAxis("Mouse X");
-        swipeY = controls->GetAxis("Mouse Y");
-        stickX = controls->GetAxis("Horizontal");
-        stickY = controls->GetAxis("Vertical");
-    }
+    const engine::Controls& controls = World().Require<engine::Controls>();
+    const float swipeX = controls.GetAxis("Mouse X");
+    const float swipeY = controls.GetAxis("Mouse Y");
+    const float stickX = controls.GetAxis("Horizontal");
+    const float stickY = controls.GetAxis("Vertical");
     if (!dzAiming) {
         rotationX += swipeX * perAxisUnit;
         rotationY += (invertVerticalLook ? -swipeY : swipeY) * perAxisUnit;

@@ -32,16 +32,16 @@ void TutorialToShoot::OnFrame() {
     if (Prefs(*this).GetInt(Constants::isTutorialFinish) != 0) {
         return;
     }
-    const auto* input = World().Service<engine::Input>();
+    const engine::Input& input = World().Require<engine::Input>();
     engine::GameObject* hand = handImage.Get();
-    if (!input || !hand) {
+    if (!hand) {
         return;
     }
     // Both in one frame: hidden, then shown again.
-    if (input->GetMouseButtonDown(0)) {
+    if (input.GetMouseButtonDown(0)) {
         hand->SetActive(false);
     }
-    if (input->GetMouseButtonUp(0)) {
+    if (input.GetMouseButtonUp(0)) {
         hand->SetActive(true);
     }
 }

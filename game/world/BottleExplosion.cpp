@@ -237,13 +237,10 @@ void BottleExplosion::BreakIntoPieces(engine::Vec3 point) {
 }
 
 void BottleExplosion::Blast(engine::Vec3 point) {
-    auto* physics = World().Service<engine::PhysicsWorld>();
-    if (!physics) {
-        return;
-    }
     // A list per blast: the blasts it sets off run their own queries meanwhile.
     std::vector<engine::Collider*> hits;
-    physics->OverlapSphere(point, explosiveRadius, engine::PhysicsWorld::kAllLayers, hits);
+    World().Require<engine::PhysicsWorld>().OverlapSphere(point, explosiveRadius,
+                                                          engine::PhysicsWorld::kAllLayers, hits);
     for (engine::Collider* hit : hits) {
         auto* body = hit->Owner().GetComponent<engine::RigidBody>();
         if (!body) {

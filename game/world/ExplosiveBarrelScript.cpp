@@ -98,14 +98,14 @@ engine::Routine ExplosiveBarrelScript::Explosion(float delaySeconds) {
 }
 
 void ExplosiveBarrelScript::PlaceGroundExplosion(const engine::GameObject* wreck) {
-    auto* physics = World().Service<engine::PhysicsWorld>();
-    if (!physics || !explosionPrefab.IsSet()) {
+    if (!explosionPrefab.IsSet()) {
         return;
     }
     // The barrel and its fresh wreck stand on the ray's way down: they are not the ground.
     std::vector<engine::RayHit> hits;
-    physics->RayCastAll(Xform().Position(), {0, -1, 0}, kGroundReach,
-                        engine::PhysicsWorld::kDefaultRaycastLayers, false, hits);
+    World().Require<engine::PhysicsWorld>().RayCastAll(Xform().Position(), {0, -1, 0}, kGroundReach,
+                                                       engine::PhysicsWorld::kDefaultRaycastLayers,
+                                                       false, hits);
     for (const engine::RayHit& hit : hits) {
         if (IsWithin(*hit.object, &Owner()) || IsWithin(*hit.object, wreck)) {
             continue;

@@ -190,11 +190,8 @@ void HitEffects::Impact(engine::Vec3 point, engine::Vec3 normal,
 }
 
 float HitEffects::GroundBelow(engine::Vec3 from, float reach) const {
-    auto* physics = World().Service<engine::PhysicsWorld>();
-    if (!physics) {
-        return kNoGround;
-    }
-    const auto hit = physics->RayCast(from, engine::Vec3(0.0f, -1.0f, 0.0f), reach);
+    const auto hit = World().Require<engine::PhysicsWorld>().RayCast(
+        from, engine::Vec3(0.0f, -1.0f, 0.0f), reach);
     return hit ? hit->point.y : kNoGround;
 }
 

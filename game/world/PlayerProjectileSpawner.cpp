@@ -18,12 +18,10 @@ void PlayerProjectileSpawner::Reflect(engine::TypeBuilder<PlayerProjectileSpawne
 
 void PlayerProjectileSpawner::OnFrame() {
     // A press of the on-screen button in this frame wins over a release the platform saw.
-    const engine::Controls* controls = World().Service<engine::Controls>();
-    if (controls && controls->GetButtonDown("Fire1")) {
+    if (World().Require<engine::Controls>().GetButtonDown("Fire1")) {
         return;
     }
-    const engine::Input* input = World().Service<engine::Input>();
-    if (input && input->GetButtonUp("Fire1")) {
+    if (World().Require<engine::Input>().GetButtonUp("Fire1")) {
         SpawnProjectile();
     }
 }

@@ -105,10 +105,8 @@ void ProjectileBehaviour::LeaveImpact(engine::GameObject& target) {
         }
         const engine::Vec3 forward = Xform().Forward();
         const engine::Vec3 back = Xform().Position() - forward * kImpactProbe;
-        std::optional<engine::RayHit> hit;
-        if (auto* physics = World().Service<engine::PhysicsWorld>()) {
-            hit = physics->RayCast(back, forward, 2.0f * kImpactProbe);
-        }
+        const std::optional<engine::RayHit> hit =
+            World().Require<engine::PhysicsWorld>().RayCast(back, forward, 2.0f * kImpactProbe);
         const auto* surface = target.GetComponentInChildren<engine::MeshRenderer>();
         if (hit && hit->object == &target) {
             effects->Impact(hit->point, hit->normal, surface);
