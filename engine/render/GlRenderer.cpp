@@ -7,6 +7,10 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
+
 #include "engine/core/Log.h"
 #include "engine/render/ColorSpace.h"
 #include "engine/render/GlProgram.h"
@@ -50,6 +54,16 @@ void SampleAsSurface() {
 void StreamTo(GLenum target, const void* data, size_t bytes) {
     glBufferData(target, static_cast<GLsizeiptr>(bytes), nullptr, GL_STREAM_DRAW);
     glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+/// Whether the browser has taken the GL context away (WebGL only). Nothing can be built then,
+/// and that is no fault of the shaders: the web page restarts the game once the context is back.
+bool ContextLost() {
+#ifdef __EMSCRIPTEN__
+    return emscripten_is_webgl_context_lost(emscripten_webgl_get_current_context()) != 0;
+#else
+    return false;
+#endif
 }
 
 }  // namespace
@@ -178,7 +192,7 @@ const GlProgram* GlRenderer::Program(ProgramId id) {
     ProgramSlot& slot = programs_[static_cast<size_t>(id)];
     if (!slot.program && !slot.failed) {
         std::string error;
-        if (!BuildProgram(id, &error)) {
+        if (!BuildProgram(id, &error) && !ContextLost()) {
             Log::ErrorF("renderer: {}; what it draws is left out", error);
         }
     }
