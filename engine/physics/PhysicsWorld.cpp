@@ -10,6 +10,7 @@
 #include "engine/physics/BroadphaseFilter.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsMath.h"
+#include "engine/physics/PhysicsScratch.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/World.h"
 
@@ -254,12 +255,12 @@ PhysicsWorld::PhysicsWorld(engine::World& world)
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       dynamics_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                          solver_.get(), configuration_.get())) {
+                                                          solver_.get(), configuration_.get())),
+      scratch_(std::make_unique<PhysicsScratch>()) {
     dynamics_->setGravity(ToBt(gravity_));
     // Static colliders move only through Collider::SyncOwnObject, which updates their bounds.
     dynamics_->setForceUpdateAllAabbs(false);
     dynamics_->getPairCache()->setOverlapFilterCallback(filter_.get());
-    overlapStack_.reserve(btDbvt::SIMPLE_STACKSIZE);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -676,7 +677,7 @@ void PhysicsWorld::OverlapSphere(Vec3 centre, float radius, uint32_t layerMask,
     OverlapCollector collector(*this, centre, radius, layerMask, hitTriggers, out);
     const btDbvtVolume volume = btDbvtVolume::FromCR(ToBt(centre), radius);
     for (btDbvt& set : broadphase_->m_sets) {
-        set.collideTVNoStackAlloc(set.m_root, volume, overlapStack_, collector);
+        set.collideTVNoStackAlloc(set.m_root, volume, scratch_->overlapStack, collector);
     }
     std::sort(out.begin(), out.end(),
               [](const Collider* a, const Collider* b) { return a->id_ < b->id_; });

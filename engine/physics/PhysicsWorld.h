@@ -21,9 +21,6 @@
 #include <optional>
 #include <vector>
 
-#include <LinearMath/btAlignedObjectArray.h>
-#include <LinearMath/btTransform.h>
-
 #include "engine/core/Gravity.h"
 #include "engine/core/Math.h"
 #include "engine/loop/Subsystem.h"
@@ -42,12 +39,12 @@ class btManifoldPoint;
 class btPersistentManifold;
 class btSequentialImpulseConstraintSolver;
 class btTransform;
-struct btDbvtNode;
 
 namespace engine {
 
 class BroadphaseFilter;
 class Collider;
+struct PhysicsScratch;
 class RigidBody;
 class World;
 
@@ -167,8 +164,7 @@ private:
     // Reused by queries and sweeps so that steady-state steps and queries allocate nothing.
     std::vector<SweepHit> sweepHits_;
     std::vector<Collider*> scratchColliders_;
-    std::vector<btTransform> scratchParts_;  // RigidBody::Build's shape poses, kept for reuse
-    btAlignedObjectArray<const btDbvtNode*> overlapStack_;
+    std::unique_ptr<PhysicsScratch> scratch_;  // the reused buffers of Bullet types
 };
 
 }  // namespace engine

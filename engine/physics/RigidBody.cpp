@@ -7,6 +7,7 @@
 #include "engine/physics/BroadphaseFilter.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsMath.h"
+#include "engine/physics/PhysicsScratch.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
@@ -366,7 +367,7 @@ void RigidBody::Build(PhysicsWorld& physics) {
     // Each solid collider's shape and its pose in the body's frame (rotated, unscaled).
     const Quat toBody = glm::inverse(pose.rotation);
     childSolids_ = false;
-    std::vector<btTransform>& parts = physics.scratchParts_;
+    std::vector<btTransform>& parts = physics.scratch_->parts;
     parts.clear();
     for (Collider* c : solids_) {
         const bool own = &c->Owner() == &Owner();
