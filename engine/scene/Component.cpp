@@ -35,27 +35,27 @@ void Component::StopAllRoutines() {
     World().Scheduler().StopRoutinesOf(*this);
 }
 
-void Component::Invoke(std::string_view operation, float delaySeconds) {
+void Component::Invoke(const Message<>& operation, float delaySeconds) {
     InvokeRepeating(operation, delaySeconds, -1.0f);
 }
 
-void Component::InvokeRepeating(std::string_view operation, float delaySeconds,
+void Component::InvokeRepeating(const Message<>& operation, float delaySeconds,
                                 float repeatSeconds) {
-    const OperationInfo* op = type_ ? type_->FindOperation(operation) : nullptr;
+    const OperationInfo* op = type_ ? type_->FindOperation(operation.name) : nullptr;
     if (!op) {
         Log::ErrorF("Invoke: {} on \"{}\" has no operation \"{}\"", TypeName(), owner_->Path(),
-                    operation);
+                    operation.name);
         return;
     }
     World().Scheduler().Invoke(*this, *op, delaySeconds, repeatSeconds);
 }
 
-void Component::CancelInvoke(std::string_view operation) {
-    World().Scheduler().CancelInvoke(*this, operation);
+void Component::CancelInvoke(const Message<>& operation) {
+    World().Scheduler().CancelInvoke(*this, operation.name);
 }
 
-bool Component::IsInvoking(std::string_view operation) const {
-    return World().Scheduler().IsInvoking(*this, operation);
+bool Component::IsInvoking(const Message<>& operation) const {
+    return World().Scheduler().IsInvoking(*this, operation.name);
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/scene/Contact.h"
+#include "engine/scene/Message.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/Value.h"
 
@@ -83,13 +84,14 @@ public:
     RoutineId StartRoutine(Routine routine);
     void StopRoutine(RoutineId id);
     void StopAllRoutines();
-    /// Calls this component's operation `operation` after delaySeconds of game time.
-    void Invoke(std::string_view operation, float delaySeconds);
+    /// Calls this component's operation registered for `operation` after delaySeconds of game
+    /// time (an error is logged, naming the object, when its type has none).
+    void Invoke(const Message<>& operation, float delaySeconds);
     /// As Invoke, then again every repeatSeconds of game time.
-    void InvokeRepeating(std::string_view operation, float delaySeconds, float repeatSeconds);
-    /// Cancels pending delayed calls of `operation` (all of this component's when empty).
-    void CancelInvoke(std::string_view operation = {});
-    bool IsInvoking(std::string_view operation) const;
+    void InvokeRepeating(const Message<>& operation, float delaySeconds, float repeatSeconds);
+    /// Cancels this component's pending delayed calls of `operation`.
+    void CancelInvoke(const Message<>& operation);
+    bool IsInvoking(const Message<>& operation) const;
 
     uint32_t HookMask() const { return hookMask_; }
 

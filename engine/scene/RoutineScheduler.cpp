@@ -118,8 +118,7 @@ void RoutineScheduler::Invoke(Component& owner, const OperationInfo& op, float d
 
 void RoutineScheduler::CancelInvoke(const Component& owner, std::string_view op) {
     for (Entry& entry : entries_) {
-        if (entry.op && !entry.dead && entry.owner == &owner &&
-            (op.empty() || entry.op->name == op)) {
+        if (entry.op && !entry.dead && entry.owner == &owner && entry.op->name == op) {
             entry.dead = true;
             anyDead_ = true;
         }
@@ -128,8 +127,7 @@ void RoutineScheduler::CancelInvoke(const Component& owner, std::string_view op)
 
 bool RoutineScheduler::IsInvoking(const Component& owner, std::string_view op) const {
     return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& entry) {
-        return entry.op && !entry.dead && entry.owner == &owner &&
-               (op.empty() || entry.op->name == op);
+        return entry.op && !entry.dead && entry.owner == &owner && entry.op->name == op;
     });
 }
 

@@ -30,7 +30,7 @@ public:
     void StopRoutinesOf(const Component& owner);
 
     void Invoke(Component& owner, const OperationInfo& op, float delaySeconds, float repeatSeconds);
-    /// Cancels the owner's delayed calls of the operation (all of them when op is empty).
+    /// Cancels the owner's delayed calls of the operation.
     void CancelInvoke(const Component& owner, std::string_view op);
     bool IsInvoking(const Component& owner, std::string_view op) const;
 

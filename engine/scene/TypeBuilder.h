@@ -6,7 +6,9 @@
 //       t.Operation("changeScene", &LevelInfo::changeScene);
 //   }
 //
-// Field kinds and operation parameters are deduced from the member types.
+// Field kinds and operation parameters are deduced from the member types. An operation that
+// C++ code sends or invokes is registered under its engine::Message declaration instead of a
+// string (see Message.h), so that sender and receiver are checked against each other.
 
 #include <string>
 #include <type_traits>
@@ -16,6 +18,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Message.h"
 #include "engine/scene/OperationBinding.h"
 #include "engine/scene/TemplateRef.h"
 #include "engine/scene/TypeInfo.h"
@@ -165,6 +168,15 @@ public:
         }
         info_.operations_.push_back(std::move(op));
         return *this;
+    }
+
+    /// The receiver of a declared message, under the message's name: its parameter is the
+    /// message's argument type (by value or const reference), or none for a Message<>; any
+    /// other member function does not compile.
+    template <class Arg, class R, class... Args>
+    TypeBuilder& Operation(const Message<Arg>& message,
+                           R (T::*fn)(Args...)) requires ReceivesMessageArgument<Arg, Args...> {
+        return Operation(std::string(message.name), fn);
     }
 
 private:

@@ -30,13 +30,4 @@ const OperationInfo* TypeInfo::FindOperation(std::string_view name) const {
     return nullptr;
 }
 
-bool TypeInfo::IsA(const TypeInfo& other) const {
-    for (const TypeInfo* t = this; t; t = t->base_) {
-        if (t == &other) {
-            return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace engine

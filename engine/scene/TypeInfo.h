@@ -37,9 +37,6 @@ public:
     /// This type's own fields (bases not included).
     const std::vector<FieldInfo>& Fields() const { return fields_; }
 
-    /// True when this type is `other` or derives from it (through registered bases).
-    bool IsA(const TypeInfo& other) const;
-
 private:
     template <class T>
     friend class TypeBuilder;

@@ -439,24 +439,6 @@ void World::DestroyAll() {
 
 // ---------------------------------------------------------------- queries
 
-Component* World::FindFirstActive(std::string_view typeName) const {
-    const TypeInfo* wanted = types_.Find(typeName);
-    if (!wanted) {
-        return nullptr;
-    }
-    for (const auto& object : objects_) {
-        if (!object->activeInHierarchy_) {
-            continue;
-        }
-        for (const auto& c : object->components_) {
-            if (c->live_ && c->type_ && c->type_->IsA(*wanted)) {
-                return c.get();
-            }
-        }
-    }
-    return nullptr;
-}
-
 GameObject* World::FindWithTag(std::string_view tag) const {
     for (const auto& object : objects_) {
         if (object->activeInHierarchy_ && object->tag_ == tag) {

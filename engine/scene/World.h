@@ -4,6 +4,7 @@
 // queue, resources, scene loading and the engine subsystems. One per process in the game;
 // tests make one per test. Main thread only, except MainThread().Post.
 
+#include <concepts>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "engine/core/Random.h"
 #include "engine/loop/Subsystem.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Message.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/RoutineScheduler.h"
 #include "engine/scene/SceneManager.h"
@@ -80,8 +82,6 @@ public:
         }
         return nullptr;
     }
-    /// The first live component whose registered type is, or derives from, the named type.
-    Component* FindFirstActive(std::string_view typeName) const;
     GameObject* FindWithTag(std::string_view tag) const;
     void FindAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
     /// An active object by its path from the root ("HUD/Coins").
@@ -93,8 +93,22 @@ public:
     /// Runs operation `message` on every component of the target that has one. With
     /// RequireReceiver, an active target without such an operation is logged as an error
     /// naming the object and the message. Returns whether some component received it.
+    /// The form scene data uses (UI bindings, animation events): a name and an argument
+    /// checked when the call is made. C++ code sends a declared Message instead.
     bool SendMessage(GameObject& target, std::string_view message, const Value& arg = {},
                      SendMessageOptions options = SendMessageOptions::RequireReceiver);
+    /// A declared message with its argument: an argument of another type does not compile.
+    template <class Arg, class Given>
+    requires std::same_as<std::remove_cvref_t<Given>, Arg>
+    bool SendMessage(GameObject& target, const Message<Arg>& message, Given&& arg,
+                     SendMessageOptions options = SendMessageOptions::RequireReceiver) {
+        return SendMessage(target, message.name, Value(std::forward<Given>(arg)), options);
+    }
+    /// A declared message that carries nothing.
+    bool SendMessage(GameObject& target, const Message<>& message,
+                     SendMessageOptions options = SendMessageOptions::RequireReceiver) {
+        return SendMessage(target, message.name, Value{}, options);
+    }
 
     // ---- contacts (called by the physics subsystem after a step) ----
     void SendCollisionEnter(GameObject& target, const Contact& contact);

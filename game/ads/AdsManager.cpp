@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
+#include "game/GameMessages.h"
 #include "game/ads/AdmobEvent.h"
 #include "game/ads/ConsentPrompt.h"
 #include "game/ads/OrvanAdsEventListener.h"
@@ -94,7 +95,7 @@ void AdsManager::Reflect(engine::TypeBuilder<AdsManager>& t) {
     t.Operation("HideAdmob_MediumRectBanner", &AdsManager::HideAdmob_MediumRectBanner);
     t.Operation("InitializeGoogleMobileAds", &AdsManager::InitializeGoogleMobileAds);
     t.Operation("InitOrvanAd", &AdsManager::InitOrvanAd);
-    t.Operation("Initialize_AllBanner_Ads", &AdsManager::Initialize_AllBanner_Ads);
+    t.Operation(kInitializeAllBannerAds, &AdsManager::Initialize_AllBanner_Ads);
     t.Operation("RequestBanner_Admob", &AdsManager::RequestBanner_Admob);
     t.Operation("Load_Orvan_Banner", &AdsManager::Load_Orvan_Banner);
     t.Operation("Request_MediumRectBanner_Admob", &AdsManager::Request_MediumRectBanner_Admob);
@@ -193,7 +194,7 @@ void AdsManager::InitAllAds() {
     DebugLog("Initialization of All ads");
     InitializeGoogleMobileAds();
     InitOrvanAd();
-    Invoke("Initialize_AllBanner_Ads", kBannerDelay);
+    Invoke(kInitializeAllBannerAds, kBannerDelay);
     RequestInterstitial_Admob();
     LoadOrvanAd();
     if (RewardedVideoActive) {

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "engine/ui/PopAnimation.h"
+#include "game/GameMessages.h"
 #include "game/ads/AdsManager.h"
 #include "game/level/LevelController.h"
 #include "game/level/RewardCalculation.h"
@@ -15,6 +16,7 @@
 #include "game/state/Constants.h"
 #include "game/state/Prefs.h"
 #include "game/state/Saturating.h"
+#include "game/weapons/GunController.h"
 #include "game/world/RewardAnim.h"
 
 namespace game {
@@ -42,7 +44,7 @@ void GameUiController::Reflect(engine::TypeBuilder<GameUiController>& t) {
     t.Operation("ContinueOnVideo", &GameUiController::ContinueOnVideo);
     t.Operation("Retry", &GameUiController::Retry);
     t.Operation("Home", &GameUiController::Home);
-    t.Operation("LoadNextLevel", &GameUiController::LoadNextLevel);
+    t.Operation(kLoadNextLevel, &GameUiController::LoadNextLevel);
     t.Operation("NoThanksInComplete", &GameUiController::NoThanksInComplete);
     t.Operation("WatchVideoToGetBonus", &GameUiController::WatchVideoToGetBonus);
     t.Operation("ClearGame", &GameUiController::ClearGame);
@@ -233,17 +235,10 @@ engine::Routine GameUiController::WaitTolevelFailed() {
 
 void GameUiController::ContinueOnVideo() {
     Constants::totalBulletsInLevel = 5;
-    // The automatic gun first, then the handgun: their start operation takes the 5 bullets
-    // and lifts the failure.
-    engine::Component* gun = World().FindFirstActive("AutomaticGunScriptQTV");
-    if (!gun) {
-        gun = World().FindFirstActive("HandgunScriptQTV");
-    }
-    if (gun) {
-        const engine::OperationInfo* start = gun->Type()->FindOperation("Start");
-        if (start) {
-            start->CallWith(*gun, {});
-        }
+    // The gun of the selected rig (the shop keeps one on) takes the 5 bullets in its start
+    // step, which also lifts the failure.
+    if (GunController* gun = World().FindFirstActive<GunController>()) {
+        gun->StartStep();
     }
     if (AdsManager* ads = AdsManager::Instance(World())) {
         ads->ShowRewardedVideo();
@@ -270,7 +265,7 @@ void GameUiController::LoadNextLevel() {
 }
 
 void GameUiController::NoThanksInComplete() {
-    if (leaving_ || IsInvoking("LoadNextLevel")) {
+    if (leaving_ || IsInvoking(kLoadNextLevel)) {
         return;
     }
     if (RewardCalculation* rewards = Rewards()) {
@@ -281,11 +276,11 @@ void GameUiController::NoThanksInComplete() {
         prefs.SetFloat(Constants::bonusValue, 0.0f);
     }
     ShowLoading();
-    Invoke("LoadNextLevel", 2.0f);
+    Invoke(kLoadNextLevel, 2.0f);
 }
 
 void GameUiController::WatchVideoToGetBonus() {
-    if (leaving_ || IsInvoking("LoadNextLevel")) {
+    if (leaving_ || IsInvoking(kLoadNextLevel)) {
         return;
     }
     if (RewardCalculation* rewards = Rewards()) {
@@ -293,7 +288,7 @@ void GameUiController::WatchVideoToGetBonus() {
     }
     ShowLoading();
     Constants::getBonus = true;
-    Invoke("LoadNextLevel", 1.0f);
+    Invoke(kLoadNextLevel, 1.0f);
     if (AdsManager* ads = AdsManager::Instance(World())) {
         ads->ShowRewardedVideo();
     }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
+#include "game/GameMessages.h"
 #include "game/shop/WeaponSpecs.h"
 #include "game/state/Constants.h"
 #include "game/state/Haptics.h"
@@ -56,8 +57,8 @@ void ShopSelection::Reflect(engine::TypeBuilder<ShopSelection>& t) {
     t.Operation("PrevWeapon", &ShopSelection::PrevWeapon);
     t.Operation("BuyPlayer", &ShopSelection::BuyPlayer);
     t.Operation("SelectWeapon", &ShopSelection::SelectWeapon);
-    t.Operation("disAbleNotEnoughCash", &ShopSelection::disAbleNotEnoughCash);
-    t.Operation("hideSelectedNotice", &ShopSelection::hideSelectedNotice);
+    t.Operation(kDisAbleNotEnoughCash, &ShopSelection::disAbleNotEnoughCash);
+    t.Operation(kHideSelectedNotice, &ShopSelection::hideSelectedNotice);
 }
 
 std::string ShopSelection::OwnershipKey(int index) {
@@ -197,7 +198,7 @@ void ShopSelection::BuyPlayer() {
         const int balance = prefs.GetInt(Constants::totalCoins);
         if (balance < price) {
             Show(notEnoghCash, true);
-            Invoke("disAbleNotEnoughCash", 3.0f);
+            Invoke(kDisAbleNotEnoughCash, 3.0f);
         } else {
             // Both keys change in this frame, so they reach the disk in one snapshot: no
             // crash can leave the weapon owned for free or the coins gone without it.
@@ -243,8 +244,8 @@ void ShopSelection::SelectWeapon() {
     }
     ShowLabels();
     Show(selectedNotice, true);
-    CancelInvoke("hideSelectedNotice");
-    Invoke("hideSelectedNotice", noticeSeconds);
+    CancelInvoke(kHideSelectedNotice);
+    Invoke(kHideSelectedNotice, noticeSeconds);
     PlaySoundNViberation();
 }
 

@@ -3,13 +3,14 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
+#include "game/GameMessages.h"
 #include "game/level/GameUiController.h"
 #include "game/weapons/BulletFlight.h"
 
 namespace game {
 
 void BulletMover::Reflect(engine::TypeBuilder<BulletMover>& t) {
-    t.Operation("BulletFire", &BulletMover::BulletFire);
+    t.Operation(kBulletFire, &BulletMover::BulletFire);
 }
 
 void BulletMover::BulletFire(engine::Vec3 dtectedPoint) {

@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/World.h"
+#include "game/GameMessages.h"
 #include "game/level/MenuUiController.h"
 #include "game/state/Constants.h"
 #include "game/state/Prefs.h"
@@ -99,7 +100,6 @@ void GunController::Reflect(engine::TypeBuilder<GunController>& t) {
     t.Field("reloadSoundOutOfAmmo", &GunController::reloadSoundOutOfAmmo);
     t.Field("reloadSoundAmmoLeft", &GunController::reloadSoundAmmoLeft);
     t.Field("aimSound", &GunController::aimSound);
-    t.Operation("Start", &GunController::StartStep);
 }
 
 // ---------------------------------------------------------------- creation and start
@@ -336,7 +336,7 @@ bool GunController::FireLastBottleShot(engine::GameObject& bottle, engine::Vec3 
         return false;
     }
     Constants::isGameComplete = true;
-    World().SendMessage(*slowMotion, "BulletFire", point);
+    World().SendMessage(*slowMotion, kBulletFire, point);
     if (Prefs(*this).GetInt(Constants::isTutorialFinish) == 0) {
         if (const auto* menu = World().FindFirstActive<MenuUiController>()) {
             if (engine::GameObject* tutorial = menu->tutorialUI.Get()) {

@@ -35,7 +35,7 @@ namespace game {
 class GunController : public engine::Component {
 public:
     static constexpr const char* kTypeName = "GunController";
-    /// The fields and the "Start" operation both guns share.
+    /// The fields both guns share.
     static void Reflect(engine::TypeBuilder<GunController>& t);
 
     /// Seconds of game time a bottle may keep moving, once the bullets are out, before the
@@ -110,7 +110,8 @@ public:
     void OnLateFrame() override;
 
     /// The start step: takes the level's budget into the reserve, starts the automatic reload
-    /// and lifts a failure. Runs at start and again on a continue ("Start").
+    /// and lifts a failure. Runs at start and again on a continue
+    /// (GameUiController::ContinueOnVideo).
     void StartStep();
 
     int CurrentAmmo() const { return currentAmmo_; }

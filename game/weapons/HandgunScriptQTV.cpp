@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
+#include "game/GameMessages.h"
 #include "game/level/GameUiController.h"
 #include "game/state/Constants.h"
 #include "game/state/Prefs.h"
@@ -11,11 +12,11 @@ namespace game {
 void HandgunScriptQTV::Reflect(engine::TypeBuilder<HandgunScriptQTV>& t) {
     t.Inherit<GunController>();
     t.Field("sliderBackTimer", &HandgunScriptQTV::sliderBackTimer);
-    t.Operation("updateBulletSlider", &HandgunScriptQTV::updateBulletSlider);
+    t.Operation(kUpdateBulletSlider, &HandgunScriptQTV::updateBulletSlider);
 }
 
 void HandgunScriptQTV::OnStartStepDone() {
-    Invoke("updateBulletSlider", 1.0f);
+    Invoke(kUpdateBulletSlider, 1.0f);
 }
 
 void HandgunScriptQTV::updateBulletSlider() {

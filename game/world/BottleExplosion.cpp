@@ -7,6 +7,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/World.h"
+#include "game/GameMessages.h"
 #include "game/level/GameUiController.h"
 #include "game/state/Constants.h"
 #include "game/state/Haptics.h"
@@ -40,8 +41,8 @@ void BottleExplosion::Reflect(engine::TypeBuilder<BottleExplosion>& t) {
     t.Field("explosiveRadius", &BottleExplosion::explosiveRadius);
     t.Field("explosivePower", &BottleExplosion::explosivePower);
     t.Field("BottleMaterials", &BottleExplosion::BottleMaterials);
-    t.Operation("Explosion", &BottleExplosion::Explosion);
-    t.Operation("ApplyDamage", &BottleExplosion::ApplyDamage);
+    t.Operation(kExplosion, &BottleExplosion::Explosion);
+    t.Operation(kApplyDamage, &BottleExplosion::ApplyDamage);
 }
 
 void BottleExplosion::OnStart() {

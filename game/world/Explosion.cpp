@@ -9,6 +9,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/World.h"
+#include "game/GameMessages.h"
 #include "game/world/BlastShake.h"
 #include "game/world/NonNegativeField.h"
 
@@ -19,8 +20,8 @@ void Explosion::Reflect(engine::TypeBuilder<Explosion>& t) {
     t.Field("Radius", &Explosion::Radius);
     t.Field("Sounds", &Explosion::Sounds);
     t.Field("explosiveParticles", &Explosion::explosiveParticles);
-    t.Operation("ExplosionBarrel", &Explosion::ExplosionBarrel);
-    t.Operation("ApplyDamage", &Explosion::ApplyDamage);
+    t.Operation(kExplosionBarrel, &Explosion::ExplosionBarrel);
+    t.Operation(kApplyDamage, &Explosion::ApplyDamage);
 }
 
 void Explosion::OnStart() {
@@ -81,7 +82,7 @@ void Explosion::Blast(bool sendDamage) {
             body->AddExplosionForce(static_cast<float>(Force), centre, Radius, kUpwardsModifier);
         }
         if (sendDamage) {
-            world.SendMessage(object, "ApplyDamage", {},
+            world.SendMessage(object, kApplyDamage,
                               engine::SendMessageOptions::DontRequireReceiver);
         }
     }

@@ -9,6 +9,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/World.h"
+#include "game/GameMessages.h"
 #include "game/world/BlastShake.h"
 #include "game/world/NonNegativeField.h"
 #include "game/world/ProjectileBehaviour.h"
@@ -38,7 +39,7 @@ void ExplosiveBarrelScript::Reflect(engine::TypeBuilder<ExplosiveBarrelScript>& 
     t.Field("maxTime", &ExplosiveBarrelScript::maxTime);
     t.Field("explosionRadius", &ExplosiveBarrelScript::explosionRadius);
     t.Field("explosionForce", &ExplosiveBarrelScript::explosionForce);
-    t.Operation("ApplyDamage", &ExplosiveBarrelScript::ApplyDamage);
+    t.Operation(kApplyDamage, &ExplosiveBarrelScript::ApplyDamage);
 }
 
 void ExplosiveBarrelScript::OnStart() {

@@ -4,6 +4,7 @@
 #include "engine/input/Controls.h"
 #include "engine/input/Input.h"
 #include "engine/scene/World.h"
+#include "game/GameMessages.h"
 
 namespace game {
 
@@ -40,7 +41,7 @@ void PlayerProjectileSpawner::SpawnProjectile() {
         return;
     }
     const engine::GameObject* target = testPosition.Get();
-    World().SendMessage(*projectile, "BulletFire",
+    World().SendMessage(*projectile, kBulletFire,
                         target ? target->Xform().Position() : point->Xform().Position());
     if (engine::ParticleSystem* particles = spawnParticles.Get()) {
         particles->Play();

@@ -4,6 +4,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/World.h"
+#include "game/GameMessages.h"
 #include "game/state/Constants.h"
 #include "game/state/Prefs.h"
 #include "game/world/HitEffects.h"
@@ -23,7 +24,7 @@ void ProjectileBehaviour::Reflect(engine::TypeBuilder<ProjectileBehaviour>& t) {
     t.Field("speed", &ProjectileBehaviour::speed);
     t.Field("lifeTime", &ProjectileBehaviour::lifeTime);
     t.Field("hitWallParticles", &ProjectileBehaviour::hitWallParticles);
-    t.Operation("RemoveProjectile", &ProjectileBehaviour::RemoveProjectile);
+    t.Operation(kRemoveProjectile, &ProjectileBehaviour::RemoveProjectile);
 }
 
 void ProjectileBehaviour::OnStart() {
@@ -32,7 +33,7 @@ void ProjectileBehaviour::OnStart() {
         engine::Log::ErrorF("{}: ProjectileBehaviour needs a RigidBody on its object; it stays put",
                             Owner().Path());
     }
-    Invoke("RemoveProjectile", lifeTime);
+    Invoke(kRemoveProjectile, lifeTime);
 }
 
 void ProjectileBehaviour::OnReuse() {
@@ -60,15 +61,15 @@ void ProjectileBehaviour::OnCollisionEnter(const engine::Contact& contact) {
         body->AddForce(Xform().Forward() * kHitAcceleration, engine::ForceMode::Acceleration);
     }
     if (other.CompareTag("Bottle")) {
-        World().SendMessage(other, "Explosion");
+        World().SendMessage(other, kExplosion);
         engine::SettingsStore& prefs = Prefs(*this);
         prefs.SetInt(Constants::isTutorialFinish, 1);
         prefs.SetInt(Constants::startShooting, 1);
     }
     if (other.CompareTag("Target")) {
-        World().SendMessage(other, "Explosion");
+        World().SendMessage(other, kExplosion);
     } else if (other.CompareTag("Barrel")) {
-        World().SendMessage(other, "ExplosionBarrel");
+        World().SendMessage(other, kExplosionBarrel);
     } else {
         LeaveImpact(other);
     }
@@ -82,7 +83,7 @@ void ProjectileBehaviour::OnTriggerExit(const engine::Contact& contact) {
     engine::GameObject& other = *contact.other;
     engine::Log::Info("hitted target is   " + other.Name());
     if (other.CompareTag("Bottle") || other.CompareTag("Target")) {
-        World().SendMessage(other, "Explosion");
+        World().SendMessage(other, kExplosion);
         RemoveProjectile();
     } else if (other.CompareTag("Environmant")) {
         LeaveImpact(other);

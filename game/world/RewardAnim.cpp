@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
+#include "game/GameMessages.h"
 #include "game/world/NonNegativeField.h"
 
 namespace game {
@@ -10,13 +11,13 @@ void RewardAnim::Reflect(engine::TypeBuilder<RewardAnim>& t) {
     t.Field("rotationAxes", &RewardAnim::rotationAxes);
     t.Field("speed", &RewardAnim::speed);
     t.Field("numOfRewardedAmmo", &RewardAnim::numOfRewardedAmmo);
-    t.Operation("AddAmmoReward", &RewardAnim::AddAmmoReward);
+    t.Operation(kAddAmmoReward, &RewardAnim::AddAmmoReward);
 }
 
 void RewardAnim::OnStart() {
     // A pickup that took bullets away would empty a magazine behind the player's back.
     RequireNonNegative(*this, kTypeName, "numOfRewardedAmmo", numOfRewardedAmmo, 0);
-    Invoke("AddAmmoReward", kRewardDelaySeconds);
+    Invoke(kAddAmmoReward, kRewardDelaySeconds);
 }
 
 void RewardAnim::OnFrame() {

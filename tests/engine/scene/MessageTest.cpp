@@ -1,4 +1,5 @@
-// Named messages and weak references.
+// Messages, by name as scene data sends them and by declaration as C++ code does; weak
+// references.
 
 #include <gtest/gtest.h>
 
@@ -8,11 +9,14 @@
 namespace engine {
 namespace {
 
+constexpr Message<Vec3> kBulletFire{"BulletFire"};
+constexpr Message<> kReset{"Reset"};
+
 struct Mover : Component {
     static constexpr const char* kTypeName = "Mover";
     static void Reflect(TypeBuilder<Mover>& t) {
-        t.Operation("BulletFire", &Mover::BulletFire);
-        t.Operation("Reset", &Mover::Reset);
+        t.Operation(kBulletFire, &Mover::BulletFire);
+        t.Operation(kReset, &Mover::Reset);
     }
     Vec3 target{0.0f};
     int resets = 0;
@@ -32,6 +36,35 @@ struct Pausable : Component {
     std::vector<bool> seen;
     void OnApplicationPause(bool paused) override { seen.push_back(paused); }
 };
+
+// A declared message's argument type binds the sender, the receiver and the delayed call:
+// anything else does not compile.
+template <class M, class Arg>
+concept SendableWith = requires(World& w, GameObject& o, const M& m, Arg a) {
+    w.SendMessage(o, m, a);
+};
+static_assert(SendableWith<Message<Vec3>, Vec3>);
+static_assert(SendableWith<Message<Vec3>, const Vec3&>);
+static_assert(!SendableWith<Message<Vec3>, std::string>);
+static_assert(!SendableWith<Message<float>, int>);
+static_assert(!SendableWith<Message<>, Vec3>);
+
+template <class M, class Fn>
+concept ReceivableBy = requires(TypeBuilder<Mover>& t, const M& m, Fn fn) {
+    t.Operation(m, fn);
+};
+static_assert(ReceivableBy<Message<Vec3>, void (Mover::*)(Vec3)>);
+static_assert(ReceivableBy<Message<Vec3>, void (Mover::*)(const Vec3&)>);
+static_assert(!ReceivableBy<Message<Vec3>, void (Mover::*)()>);
+static_assert(!ReceivableBy<Message<int>, void (Mover::*)(Vec3)>);
+static_assert(!ReceivableBy<Message<>, void (Mover::*)(Vec3)>);
+
+template <class M>
+concept DelayedCall = requires(Component& c, const M& m) {
+    c.Invoke(m, 1.0f);
+};
+static_assert(DelayedCall<Message<>>);
+static_assert(!DelayedCall<Message<Vec3>>);
 
 class MessageTest : public ::testing::Test {
 protected:
@@ -55,6 +88,17 @@ TEST_F(MessageTest, EveryComponentWithTheOperationRunsIt) {
     EXPECT_EQ(mover->target, Vec3(1, 2, 3));
     EXPECT_TRUE(world->SendMessage(*object, "Reset", 5));  // a no-argument operation ignores it
     EXPECT_EQ(mover->resets + counter->resets, 2);
+}
+
+TEST_F(MessageTest, ADeclaredMessageReachesTheOperationsRegisteredUnderIt) {
+    EXPECT_TRUE(world->SendMessage(*object, kBulletFire, Vec3(4, 5, 6)));
+    EXPECT_EQ(mover->target, Vec3(4, 5, 6));
+    EXPECT_TRUE(world->SendMessage(*object, kReset));
+    EXPECT_EQ(mover->resets + counter->resets, 2) << "a string registration answers it too";
+    LogCapture log;
+    EXPECT_FALSE(world->SendMessage(*object, Message<>{"Explosion"},
+                                    SendMessageOptions::DontRequireReceiver));
+    EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
 }
 
 TEST_F(MessageTest, MissingReceiverAndWrongArgumentAreErrorsNamingObjectAndMessage) {

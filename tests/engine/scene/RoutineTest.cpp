@@ -14,9 +14,11 @@
 namespace engine {
 namespace {
 
+constexpr Message<> kTick{"Tick"};
+
 struct Waiter : Component {
     static constexpr const char* kTypeName = "Waiter";
-    static void Reflect(TypeBuilder<Waiter>& t) { t.Operation("Tick", &Waiter::Tick); }
+    static void Reflect(TypeBuilder<Waiter>& t) { t.Operation(kTick, &Waiter::Tick); }
 
     std::vector<std::string> marks;
     int ticks = 0;
@@ -90,7 +92,7 @@ TEST_F(RoutineTest, TimeScaleZeroHoldsGameTimeButNotRealTimeOrFrames) {
     waiter->StartRoutine(waiter->GameWait("g", 0.2f));
     waiter->StartRoutine(waiter->RealWait(0.2f));
     waiter->StartRoutine(waiter->Frames());
-    waiter->Invoke("Tick", 0.1f);
+    waiter->Invoke(kTick, 0.1f);
     Frames(20);
     EXPECT_EQ(waiter->ticks, 0) << "a delayed call holds at time scale 0";
     EXPECT_EQ(waiter->marks,
@@ -134,19 +136,19 @@ TEST_F(RoutineTest, RoutinesStartedEveryFrameSideBySideReuseTheFramesOfThoseThat
 
 TEST_F(RoutineTest, RoutinesEndWithOwnerDeactivationAndDestroyInvokesWithDestroy) {
     waiter->StartRoutine(waiter->GameWait("a", 0.3f));
-    waiter->InvokeRepeating("Tick", 0.0f, 0.1f);
+    waiter->InvokeRepeating(kTick, 0.0f, 0.1f);
     Frames(2);
     EXPECT_EQ(waiter->ticks, 2);
-    EXPECT_TRUE(waiter->IsInvoking("Tick"));
+    EXPECT_TRUE(waiter->IsInvoking(kTick));
     object->SetActive(false);
     object->SetActive(true);
     Frames(5);
     EXPECT_EQ(waiter->marks, std::vector<std::string>{"a:begin"})
         << "deactivating the object ends its routines";
     EXPECT_EQ(waiter->ticks, 7) << "delayed calls go on";
-    waiter->CancelInvoke("Tick");
-    EXPECT_FALSE(waiter->IsInvoking("Tick"));
-    waiter->Invoke("Tick", 0.1f);
+    waiter->CancelInvoke(kTick);
+    EXPECT_FALSE(waiter->IsInvoking(kTick));
+    waiter->Invoke(kTick, 0.1f);
     waiter->StartRoutine(waiter->GameWait("b", 0.1f));
     world.Destroy(*object);
     Frames(3);  // the owner is freed at the end of the first frame; nothing may touch it
@@ -155,7 +157,7 @@ TEST_F(RoutineTest, RoutinesEndWithOwnerDeactivationAndDestroyInvokesWithDestroy
 
 TEST_F(RoutineTest, UnknownInvokeIsAnErrorNamingObjectAndOperation) {
     LogCapture log;
-    waiter->Invoke("Nope", 1.0f);
+    waiter->Invoke(Message<>{"Nope"}, 1.0f);
     EXPECT_EQ(log.Count("Invoke: Waiter on \"W\" has no operation \"Nope\""), 1);
 }
 
