@@ -9,13 +9,14 @@
 #include "engine/ui/SpriteAtlas.h"
 #include "game/weapons/CrosshairFeedback.h"
 #include "game/world/BottleExplosion.h"
-#include "tests/game/world/BottleWorld.h"
+#include "tests/support/GameWorld.h"
 
 namespace game::test {
 namespace {
 
 struct AimWorld {
     AimWorld() {
+        w.AddPlayControllerAndSounds();
         w.Floor({0, 0, 0});
         bottle = w.Spawn("BottleWine", {0, 0, 0}).GetComponent<BottleExplosion>();
         engine::GameObject& view = w.World().CreateObject("PlayerCamera");
@@ -32,7 +33,7 @@ struct AimWorld {
         w.Frames(2);
     }
     engine::Color Colour() { return feedback->GetComponent<engine::UiImage>()->Color(); }
-    BottleWorld w;
+    GameWorld w;
     BottleExplosion* bottle = nullptr;
     engine::Transform* camera = nullptr;
     CrosshairFeedback* feedback = nullptr;
@@ -87,7 +88,9 @@ TEST(CrosshairFeedback, TheCrosshairCoversAtMostAQuarterOfABottleDrawnSixtyPixel
     const float windowPx = 46.0f * 720.0f / 1080.0f / cross->pixelSize.x;
     const float crossArea = static_cast<float>(drawn) * windowPx * windowPx;
 
-    BottleWorld w;
+
+    GameWorld w;
+    w.AddPlayControllerAndSounds();
     float narrowest = 1.0f;
     for (const char* name : {"BottleWine", "BottleBeer", "BottleSoda", "BottleFlask",
                              "BottleExplosive", "BottleAmmo"}) {

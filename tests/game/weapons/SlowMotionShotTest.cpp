@@ -8,12 +8,13 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/LogCapture.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderGather.h"
 #include "game/weapons/BulletFlight.h"
 #include "game/weapons/BulletMover.h"
 #include "game/world/BottleExplosion.h"
-#include "tests/game/world/BottleWorld.h"
+#include "tests/support/GameWorld.h"
 
 namespace game::test {
 namespace {
@@ -23,6 +24,7 @@ const engine::Vec3 kMuzzle(0.0f, 0.12f, 3.0f);
 /// A bottle on a floor, the player's view and the crosshair, in a level of one bottle.
 struct ShotWorld {
     ShotWorld() {
+        w.AddPlayControllerAndSounds();
         w.Floor({0, 0, 0});
         bottle = w.Spawn("BottleWine", {0, 0, 0}).GetComponent<BottleExplosion>();
         // The player's own view, as the rig stands in a level.
@@ -33,7 +35,7 @@ struct ShotWorld {
         crosshair = &w.World().CreateObject("Crosshair");
         GameUiController::instance.Get()->crosshair.Reset(crosshair);
         w.Frames(2);
-        BottleWorld::LevelOf(1);
+        GameWorld::LevelOf(1);
     }
     /// Fires the rig at where a ray from the muzzle meets the bottle; returns the rig.
     engine::GameObject& Fire() {
@@ -58,7 +60,7 @@ struct ShotWorld {
         return -1;
     }
 
-    BottleWorld w;
+    GameWorld w;
     BottleExplosion* bottle = nullptr;
     engine::GameObject* crosshair = nullptr;
     engine::Vec3 aimed{0.0f};
@@ -110,16 +112,16 @@ TEST_F(SlowMotionShotTest, TheBulletCameraRidesBehindTheBulletThatBreaksTheBottl
 TEST(SlowMotionShot, TheBulletFindsItsBottleMovedOrBehindSomething) {
     struct Case {
         const char* label;
-        std::function<void(BottleWorld&, BottleExplosion&)> meanwhile;
+        std::function<void(GameWorld&, BottleExplosion&)> meanwhile;
     };
     const Case cases[] = {
         {"knocked aside after the shot",
-         [](BottleWorld&, BottleExplosion& b) {
+         [](GameWorld&, BottleExplosion& b) {
              b.Owner().GetComponent<engine::RigidBody>()->AddForce(
                  {1.2f, 0, 0}, engine::ForceMode::VelocityChange);
          }},
         {"a board put in the way",
-         [](BottleWorld& world, BottleExplosion&) {
+         [](GameWorld& world, BottleExplosion&) {
              engine::GameObject& board = world.World().CreateObject("Board");
              board.Xform().SetPosition({0, 0.12f, 1.5f});
              board.AddComponent<engine::BoxCollider>().SetSize({2, 2, 0.05f});

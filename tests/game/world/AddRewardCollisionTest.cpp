@@ -4,15 +4,16 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/LogCapture.h"
+#include "engine/physics/RigidBody.h"
 #include "game/world/AddRewardCollision.h"
-#include "tests/game/world/BottleWorld.h"
+#include "tests/support/GameWorld.h"
 
 namespace game::test {
 namespace {
 
 /// A dynamic body on `layer` made of `parts` boxes side by side (each on a child object of
 /// the same layer when there are several), its bottom at `bottom`.
-engine::GameObject& Collector(BottleWorld& w, int layer, int parts, engine::Vec3 bottom) {
+engine::GameObject& Collector(GameWorld& w, int layer, int parts, engine::Vec3 bottom) {
     engine::GameObject& body = w.World().CreateObject("Collector");
     body.SetLayer(layer);
     body.Xform().SetPosition(bottom + engine::Vec3(0, 0.05f, 0));
@@ -28,7 +29,7 @@ engine::GameObject& Collector(BottleWorld& w, int layer, int parts, engine::Vec3
 }
 
 /// A wide static coin slab whose top is at the origin.
-AddRewardCollision& CoinSlab(BottleWorld& w) {
+AddRewardCollision& CoinSlab(GameWorld& w) {
     engine::GameObject& coin = w.World().CreateObject("CoinSlab");
     coin.Xform().SetPosition({0, -0.05f, 0});
     coin.AddComponent<engine::BoxCollider>().SetSize({2, 0.1f, 2});
@@ -44,7 +45,8 @@ TEST(AddRewardCollision, OnlyTheCollectingLayerPaysAndEveryContactIsLogged) {
     };
     for (const Case c : {Case{9, 0}, Case{10, 100}, Case{11, 0}}) {
         SCOPED_TRACE(testing::Message() << "layer " << c.layer);
-        BottleWorld w;
+        GameWorld w;
+        w.AddPlayControllerAndSounds();
         engine::LogCapture log;
         CoinSlab(w);
         w.Prefs().SetInt("totalCoins", 40);
@@ -59,7 +61,8 @@ TEST(AddRewardCollision, OnlyTheCollectingLayerPaysAndEveryContactIsLogged) {
 }
 
 TEST(AddRewardCollision, OneTouchOfManyCollidersPaysOnceAndEveryNewTouchPaysAgain) {
-    BottleWorld w;
+    GameWorld w;
+    w.AddPlayControllerAndSounds();
     CoinSlab(w);
     Constants::currentLevelScore = 0;
     engine::GameObject& collector = Collector(w, 10, 3, {0, 0.1f, 0});

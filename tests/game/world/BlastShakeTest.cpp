@@ -10,7 +10,7 @@
 #include "engine/render/RenderFrame.h"
 #include "engine/render/RenderGather.h"
 #include "game/world/BlastShake.h"
-#include "tests/game/world/BottleWorld.h"
+#include "tests/support/GameWorld.h"
 
 namespace game::test {
 namespace {
@@ -20,6 +20,7 @@ using engine::Vec3;
 /// A player's camera carrying a gun with a muzzle, a wall to aim at, and the shake.
 struct ShakeWorld {
     ShakeWorld() {
+        w.AddPlayControllerAndSounds();
         w.Floor({0.0f, 0.0f, 0.0f});
         engine::GameObject& eye = w.World().CreateObject("Camera");
         eye.SetTag("MainCamera");
@@ -59,7 +60,7 @@ struct ShakeWorld {
         EXPECT_EQ(frame.views.size(), 1u);
         return {at, frame.views.empty() ? engine::Mat4(1.0f) : frame.views[0].projection};
     }
-    BottleWorld w;
+    GameWorld w;
     engine::Camera* camera = nullptr;
     engine::MeshRenderer* gun = nullptr;
     engine::Transform* muzzle = nullptr;

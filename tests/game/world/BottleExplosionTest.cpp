@@ -8,9 +8,10 @@
 #include <limits>
 
 #include "engine/core/LogCapture.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/world/BottleExplosion.h"
-#include "tests/game/world/BottleWorld.h"
+#include "tests/support/GameWorld.h"
 
 namespace game::test {
 namespace {
@@ -62,14 +63,15 @@ TEST(BottleExplosion, EachBottleCountsOnceAndTheLastCompletesTheLevel) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        BottleWorld w;
+        GameWorld w;
+        w.AddPlayControllerAndSounds();
         w.Floor({0, 0, 0});
         std::vector<engine::GameObject*> bottles;
         for (const Bottle& b : c.layout) {
             bottles.push_back(&w.Spawn(b.templateName, {b.x, 0.0f, 0.0f}));
         }
         w.Frames(2);
-        BottleWorld::LevelOf(static_cast<int>(bottles.size()));
+        GameWorld::LevelOf(static_cast<int>(bottles.size()));
         for (size_t i = 0; i < c.breaks.size(); ++i) {
             SCOPED_TRACE(testing::Message() << "break " << i);
             ASSERT_TRUE(w.World().SendMessage(*bottles[c.breaks[i]], "Explosion"));
@@ -81,7 +83,8 @@ TEST(BottleExplosion, EachBottleCountsOnceAndTheLastCompletesTheLevel) {
 }
 
 TEST(BottleExplosion, EffectModeSwapsTheBottleForItsShatterEffect) {
-    BottleWorld w;
+    GameWorld w;
+    w.AddPlayControllerAndSounds();
     w.Floor({0, 0, 0});
     engine::GameObject& bottle = w.Spawn("BottleWine", {0.5f, 0.0f, -1.0f});
     w.Frames(2);
@@ -109,7 +112,8 @@ TEST(BottleExplosion, EffectModeSwapsTheBottleForItsShatterEffect) {
 }
 
 TEST(BottleExplosion, PiecesFlyApartAndRemoveThemselves) {
-    BottleWorld w;
+    GameWorld w;
+    w.AddPlayControllerAndSounds();
     w.Floor({0, 0, 0});
     engine::GameObject& bottle = w.Spawn("BottlePieces", {0.0f, 0.0f, 0.0f});
     w.Frames(2);
@@ -150,7 +154,8 @@ TEST(BottleExplosion, SoundAndVibrationFollowTheStoredSwitches) {
     const Case cases[] = {{1, 1, 1, 1}, {0, 1, 0, 1}, {1, 0, 1, 0}, {0, 0, 0, 0}, {2, 2, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "sound " << c.sound << ", vibration " << c.vibration);
-        BottleWorld w;
+        GameWorld w;
+        w.AddPlayControllerAndSounds();
         w.Prefs().SetInt("soundsPref", c.sound);
         w.Prefs().SetInt("vibrationPref", c.vibration);
         engine::GameObject& bottle = w.Spawn("BottleWine", {});
@@ -164,12 +169,13 @@ TEST(BottleExplosion, SoundAndVibrationFollowTheStoredSwitches) {
 }
 
 TEST(BottleExplosion, BarrelDamageIsIgnoredButTheFloorBelowBreaksIt) {
-    BottleWorld w;
+    GameWorld w;
+    w.AddPlayControllerAndSounds();
     w.Floor({0, 0, 0});
     w.Floor({30, 0, 0}, "Environmant");
     engine::GameObject& standing = w.Spawn("BottleBeer", {0, 0, 0});
     w.Frames(2);
-    BottleWorld::LevelOf(2);
+    GameWorld::LevelOf(2);
     w.World().SendMessage(standing, "ApplyDamage", {}, engine::SendMessageOptions::RequireReceiver);
     w.Seconds(0.5);
     EXPECT_FALSE(BottleOf(standing).IsBroken());
@@ -182,7 +188,8 @@ TEST(BottleExplosion, BarrelDamageIsIgnoredButTheFloorBelowBreaksIt) {
 }
 
 TEST(BottleExplosion, APushedBottleReportsMovingUntilItRestsAgain) {
-    BottleWorld w;
+    GameWorld w;
+    w.AddPlayControllerAndSounds();
     w.Floor({0, 0, 0});
     engine::GameObject& bottle = w.Spawn("BottleFlask", {0, 0, 0});
     w.Seconds(3.0);
@@ -201,7 +208,8 @@ TEST(BottleExplosion, APushedBottleReportsMovingUntilItRestsAgain) {
 }
 
 TEST(BottleExplosion, RewardAndCashCopiesAppearWhereItBroke) {
-    BottleWorld w;
+    GameWorld w;
+    w.AddPlayControllerAndSounds();
     engine::GameObject& bottle = w.Spawn("BottleBeer", {3, 0, 0});  // leaves a coin
     bottle.Xform().SetEulerAngles({0, 30, 0});
     BottleOf(bottle).reward = {"CoinSparkle"};
@@ -245,7 +253,8 @@ TEST(BottleExplosion, IncompleteSceneDataIsNamedAndTheBottleStillCountsOnce) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        BottleWorld w;
+        GameWorld w;
+        w.AddPlayControllerAndSounds();
         engine::LogCapture log;
         engine::GameObject& bad = w.World().CreateObject("Bad");
         if (c.renderer) {
@@ -272,7 +281,7 @@ TEST(BottleExplosion, IncompleteSceneDataIsNamedAndTheBottleStillCountsOnce) {
         EXPECT_EQ(log.Count(c.expectError), 1)
             << "errors: " << log.Texts(engine::LogLevel::Error).size();
         EXPECT_EQ(log.Texts(engine::LogLevel::Error).size(), 1u);
-        BottleWorld::LevelOf(1);
+        GameWorld::LevelOf(1);
         bottle.Explosion();
         bottle.Explosion();
         EXPECT_TRUE(bottle.IsBroken());
@@ -284,7 +293,8 @@ TEST(BottleExplosion, IncompleteSceneDataIsNamedAndTheBottleStillCountsOnce) {
 }
 
 TEST(BottleExplosion, AimedAtFindsTheStandingBottleOfAPoint) {
-    BottleWorld w;
+    GameWorld w;
+    w.AddPlayControllerAndSounds();
     w.Floor({0, 0, 0});
     BottleExplosion& left = BottleOf(w.Spawn("BottleWine", {-1, 0, 0}));
     BottleExplosion& right = BottleOf(w.Spawn("BottleSoda", {1, 0, 0}));

@@ -8,13 +8,14 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/world/BottleExplosion.h"
 #include "game/world/HitEffects.h"
-#include "tests/game/world/BottleWorld.h"
+#include "tests/support/GameWorld.h"
 
 namespace game::test {
 namespace {
 
 struct EffectsWorld {
     EffectsWorld() {
+        w.AddPlayControllerAndSounds();
         w.Floor({0.0f, 1.0f, 0.0f});
         effects = &w.World().CreateObject("Effects").AddComponent<HitEffects>();
         w.Frames(1);
@@ -30,7 +31,7 @@ struct EffectsWorld {
         }
         return out;
     }
-    BottleWorld w;
+    GameWorld w;
     HitEffects* effects = nullptr;
 };
 

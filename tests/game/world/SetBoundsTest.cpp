@@ -8,7 +8,7 @@
 #include "game/state/Constants.h"
 #include "game/world/BottleExplosion.h"
 #include "game/world/SetBounds.h"
-#include "tests/game/world/BottleWorld.h"
+#include "tests/support/GameWorld.h"
 
 namespace game::test {
 namespace {
@@ -16,7 +16,8 @@ namespace {
 using engine::Vec3;
 
 TEST(SetBounds, ABottleThrownOutOfTheSetBreaksAndCountsAndOneInsideStands) {
-    BottleWorld w;
+    GameWorld w;
+    w.AddPlayControllerAndSounds();
     engine::GameObject& level = w.World().CreateObject("Level");
     engine::GameObject* set = w.World().Instantiate("SetIndoorRange", Vec3(0.0f),
                                                     engine::Quat(1, 0, 0, 0), &level.Xform());
@@ -27,7 +28,7 @@ TEST(SetBounds, ABottleThrownOutOfTheSetBreaksAndCountsAndOneInsideStands) {
     engine::GameObject* thrown =
         w.World().Instantiate("BottleBeer", {3, 3, -2}, engine::Quat(1, 0, 0, 0), &level.Xform());
     ASSERT_TRUE(standing && thrown);
-    BottleWorld::LevelOf(2);
+    GameWorld::LevelOf(2);
     w.Frames(1);
     // Up over the side wall, as a blast throws it.
     thrown->GetComponent<engine::RigidBody>()->SetVelocity({6, 8, 0});
@@ -42,7 +43,8 @@ TEST(SetBounds, ABottleThrownOutOfTheSetBreaksAndCountsAndOneInsideStands) {
 }
 
 TEST(SetBounds, EachSetHoldsThePlayAndEndsPastItsWalls) {
-    BottleWorld w;
+    GameWorld w;
+    w.AddPlayControllerAndSounds();
     struct Case {
         const char* set;
         Vec3 point;
@@ -77,7 +79,8 @@ TEST(SetBounds, EachSetHoldsThePlayAndEndsPastItsWalls) {
 }
 
 TEST(SetBounds, ABoxWithoutSizeIsLoggedAndBreaksNothing) {
-    BottleWorld w;
+    GameWorld w;
+    w.AddPlayControllerAndSounds();
     engine::LogCapture log;
     engine::GameObject& level = w.World().CreateObject("Level");
     engine::GameObject& set = w.World().CreateObject("Set", &level.Xform());
