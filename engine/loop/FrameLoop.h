@@ -9,7 +9,8 @@
 //     the starts of components that became live meanwhile, then OnPhysicsStep for all, then
 //     the subsystems' OnFixedStep (physics simulate, contact events dispatched)
 //  4. OnFrame for all
-//  5. timed routines and delayed calls that are due, in the order they were started
+//  5. timed routines and delayed calls (Component::Invoke of a declared Message<>) that are
+//     due, in the order they were started
 //  6. subsystems' OnAnimate: animators, clip players and tweens advance
 //  7. OnLateFrame for all
 //  8. deferred destroys flushed; a requested scene load happens here

@@ -5,6 +5,7 @@
 
 #include "engine/anim/AnimSetup.h"
 #include "engine/anim/Animator.h"
+#include "game/GameMessages.h"
 #include "game/weapons/BulletMover.h"
 #include "game/weapons/RotatBullet.h"
 #include "tests/support/GameWorld.h"
@@ -43,7 +44,7 @@ protected:
 
 TEST_F(BulletMoverTest, ThreeUnitsGlideSlowThenFastAndStopOnTheTarget) {
     const engine::Vec3 target(0.0f, 0.0f, -3.0f);
-    ASSERT_TRUE(game.World().SendMessage(*root, "BulletFire", engine::Value(target)));
+    ASSERT_TRUE(game.World().SendMessage(*root, kBulletFire, target));
     EXPECT_FLOAT_EQ(mover->StartDistance(), 3.0f);
 
     int halfwayFrame = -1;

@@ -11,6 +11,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderGather.h"
+#include "game/GameMessages.h"
 #include "game/weapons/BulletFlight.h"
 #include "game/weapons/BulletMover.h"
 #include "game/world/BottleExplosion.h"
@@ -43,7 +44,7 @@ struct ShotWorld {
         SHATTER_ASSERT(hit && hit->object == &bottle->Owner(), "the aim rests on the bottle");
         aimed = hit->point;
         engine::GameObject& rig = w.Spawn("SlowMotionBullet", kMuzzle);
-        w.World().SendMessage(rig, "BulletFire", engine::Value(aimed));
+        w.World().SendMessage(rig, kBulletFire, aimed);
         return rig;
     }
     /// Frames until the bottle broke (at most `frames`); the frame count, -1 if it did not.
@@ -146,7 +147,7 @@ TEST_F(SlowMotionShotTest, WithoutItsBulletTheBottleBreaksThreeSecondsOfGameTime
     w.Frames(1);
     const auto hit = w.Physics().RayCast(kMuzzle, {0, 0, -1});
     ASSERT_TRUE(hit.has_value());
-    w.World().SendMessage(rig, "BulletFire", engine::Value(hit->point));
+    w.World().SendMessage(rig, kBulletFire, hit->point);
     w.Seconds(1.0);
     w.World().Time().SetTimeScale(0.0f);  // a pause holds the late break too
     w.Seconds(2.0);

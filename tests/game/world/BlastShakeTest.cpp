@@ -9,6 +9,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/RenderGather.h"
+#include "game/GameMessages.h"
 #include "game/world/BlastShake.h"
 #include "tests/support/GameWorld.h"
 
@@ -97,7 +98,7 @@ TEST(BlastShake, ABarrelBlastShakesAndAFarOneLess) {
     ShakeWorld s;
     engine::GameObject& nearBarrel = s.w.Spawn("Barrel", {1.0f, 0.4f, 3.0f});
     s.w.Frames(1);
-    s.w.World().SendMessage(nearBarrel, "ExplosionBarrel");
+    s.w.World().SendMessage(nearBarrel, kExplosionBarrel);
     s.w.Frames(1);
     const float nearStrength = s.shake->Strength();
     EXPECT_GT(nearStrength, 0.5f);
@@ -105,7 +106,7 @@ TEST(BlastShake, ABarrelBlastShakesAndAFarOneLess) {
     ASSERT_EQ(s.shake->Strength(), 0.0f);
     engine::GameObject& farBarrel = s.w.Spawn("Barrel", {0.0f, 0.4f, -40.0f});
     s.w.Frames(1);
-    s.w.World().SendMessage(farBarrel, "ExplosionBarrel");
+    s.w.World().SendMessage(farBarrel, kExplosionBarrel);
     s.w.Frames(1);
     EXPECT_GT(s.shake->Strength(), 0.0f);
     EXPECT_LT(s.shake->Strength(), 0.5f * nearStrength);

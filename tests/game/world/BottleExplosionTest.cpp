@@ -10,6 +10,7 @@
 #include "engine/core/LogCapture.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/GameMessages.h"
 #include "game/world/BottleExplosion.h"
 #include "tests/support/GameWorld.h"
 
@@ -74,7 +75,7 @@ TEST(BottleExplosion, EachBottleCountsOnceAndTheLastCompletesTheLevel) {
         GameWorld::LevelOf(static_cast<int>(bottles.size()));
         for (size_t i = 0; i < c.breaks.size(); ++i) {
             SCOPED_TRACE(testing::Message() << "break " << i);
-            ASSERT_TRUE(w.World().SendMessage(*bottles[c.breaks[i]], "Explosion"));
+            ASSERT_TRUE(w.World().SendMessage(*bottles[c.breaks[i]], kExplosion));
             EXPECT_EQ(Constants::targetHitCounter, c.countAfter[i]);
             EXPECT_EQ(w.CompletionStarted(), c.completeAfter[i]);
             w.Frames(1);
@@ -176,7 +177,7 @@ TEST(BottleExplosion, BarrelDamageIsIgnoredButTheFloorBelowBreaksIt) {
     engine::GameObject& standing = w.Spawn("BottleBeer", {0, 0, 0});
     w.Frames(2);
     GameWorld::LevelOf(2);
-    w.World().SendMessage(standing, "ApplyDamage", {}, engine::SendMessageOptions::RequireReceiver);
+    w.World().SendMessage(standing, kApplyDamage, engine::SendMessageOptions::RequireReceiver);
     w.Seconds(0.5);
     EXPECT_FALSE(BottleOf(standing).IsBroken());
     EXPECT_EQ(Constants::targetHitCounter, 0);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/LogCapture.h"
+#include "game/GameMessages.h"
 #include "game/world/RewardAnim.h"
 #include "tests/support/GameWorld.h"
 
@@ -151,7 +152,7 @@ TEST_F(PickupTest, TheAmmoBottleLeavesASpinningPickupThatGrantsItsBullets) {
         game.World().Instantiate("BottleAmmo", {0, 1, 0}, engine::Quat(1, 0, 0, 0));
     ASSERT_NE(bottle, nullptr);
     game.Frames(1);
-    game.World().SendMessage(*bottle, "Explosion");
+    game.World().SendMessage(*bottle, kExplosion);
     game.Frames(1);
     engine::GameObject* pickup = nullptr;
     for (engine::GameObject* root : game.World().Roots()) {

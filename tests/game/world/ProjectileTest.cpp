@@ -19,6 +19,7 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/time/FixedClock.h"
 #include "game/GameComponents.h"
+#include "game/GameMessages.h"
 #include "game/world/HitEffects.h"
 #include "game/world/PlayerProjectileSpawner.h"
 #include "game/world/ProjectileBehaviour.h"
@@ -32,9 +33,9 @@ class MessageProbe final : public engine::Component {
 public:
     static constexpr const char* kTypeName = "MessageProbe";
     static void Reflect(engine::TypeBuilder<MessageProbe>& t) {
-        t.Operation("Explosion", &MessageProbe::Explosion);
-        t.Operation("ExplosionBarrel", &MessageProbe::ExplosionBarrel);
-        t.Operation("BulletFire", &MessageProbe::BulletFire);
+        t.Operation(kExplosion, &MessageProbe::Explosion);
+        t.Operation(kExplosionBarrel, &MessageProbe::ExplosionBarrel);
+        t.Operation(kBulletFire, &MessageProbe::BulletFire);
     }
     void Explosion() {
         ++explosions;
