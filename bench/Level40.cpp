@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/ui/Button.h"
 #include "game/level/LevelInfo.h"
 
 namespace bench {
@@ -89,7 +90,7 @@ bool EnterLevel40(game::test::GameWorld& game, Level40Bottles bottles, const cha
         FillBoards(game.World(), *level);
     }
     game.Frames(1);
-    game.World().SendMessage(*game.World().Find("UI/Menu/PlayButton"), "Click");
+    game.World().SendMessage(*game.World().Find("UI/Menu/PlayButton"), engine::Button::kClick);
     game.Seconds(3.0);  // loaded, and the bottles settled on their boards
     return true;
 }

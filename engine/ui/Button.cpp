@@ -5,7 +5,7 @@ namespace engine {
 void Button::Reflect(TypeBuilder<Button>& t) {
     t.Field("onClick", &Button::onClick_);
     t.Field("interactable", &Button::interactable_);
-    t.Operation("Click", &Button::Click);
+    t.Operation(kClick, &Button::Click);
 }
 
 void Button::Click() {

@@ -16,6 +16,8 @@ class Button final : public Component, public PointerHandler {
 public:
     static constexpr const char* kTypeName = "Button";
     static void Reflect(TypeBuilder<Button>& t);
+    /// The message that clicks a button, as scene data and tests send it.
+    static constexpr Message<> kClick{"Click"};
 
     /// Calls the onClick bindings, as a release over the button does.
     void Click();

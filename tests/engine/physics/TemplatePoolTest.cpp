@@ -20,6 +20,8 @@
 namespace engine {
 namespace {
 
+constexpr Message<> kPing{"Ping"};
+
 // A reusable component that counts what reaches it; OnReuse clears what its hooks leave.
 class Probe final : public Component {
 public:
@@ -28,7 +30,7 @@ public:
         t.Reusable();
         t.Field("label", &Probe::label);
         t.Field("weights", &Probe::weights);
-        t.Operation("Ping", &Probe::Ping);
+        t.Operation(kPing, &Probe::Ping);
     }
     std::string label = "?";
     std::vector<float> weights;
@@ -167,7 +169,7 @@ TEST_F(TemplatePoolTest, TheOldUseIsGoneForEveryoneWhoRefersToIt) {
     const int frames = waiting.frames;
     Frames(3);
     EXPECT_EQ(waiting.frames, frames);
-    EXPECT_FALSE(world->SendMessage(*used, "Ping", {}, SendMessageOptions::DontRequireReceiver));
+    EXPECT_FALSE(world->SendMessage(*used, kPing, SendMessageOptions::DontRequireReceiver));
     EXPECT_EQ(waiting.pings, 0);
 
     // Handed out again, the old use's delayed destroy does not end the new one.

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/LogCapture.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
@@ -33,7 +34,7 @@ protected:
     void Press(const std::string& path) {
         engine::GameObject* button = game.World().Find(path);
         ASSERT_NE(button, nullptr) << path;
-        ASSERT_TRUE(game.World().SendMessage(*button, "Click")) << path;
+        ASSERT_TRUE(game.World().SendMessage(*button, engine::Button::kClick)) << path;
     }
     bool Shown(const std::string& path) { return game.World().Find(path) != nullptr; }
     /// Frames until the scene has been replaced (a reload), at most two seconds' worth.

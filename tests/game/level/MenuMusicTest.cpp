@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/ui/Button.h"
 #include "tests/support/GameWorld.h"
 
 namespace game::test {
@@ -20,7 +21,7 @@ TEST(MenuMusicTest, PlaysOnTheMenuAndNotInPlay) {
 
     engine::GameObject* play = game.World().Find("UI/Menu/PlayButton");
     ASSERT_NE(play, nullptr);
-    ASSERT_TRUE(game.World().SendMessage(*play, "Click"));
+    ASSERT_TRUE(game.World().SendMessage(*play, engine::Button::kClick));
     game.Frames(2);
     EXPECT_FALSE(musicPlaying());
 

@@ -15,6 +15,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/UiRect.h"
 #include "game/level/LevelInfo.h"
 #include "game/weapons/HandgunScriptQTV.h"
@@ -70,7 +71,7 @@ protected:
         spawner.spawnPoint.Reset(&launcher);
         game.World().Find("Levels/Level1")->GetComponent<LevelInfo>()->BulletsInLevel = 30;
         game.Frames(1);
-        game.World().SendMessage(*game.World().Find("UI/Menu/PlayButton"), "Click");
+        game.World().SendMessage(*game.World().Find("UI/Menu/PlayButton"), engine::Button::kClick);
         game.Seconds(2.3);  // the first automatic reload and its animation
     }
 

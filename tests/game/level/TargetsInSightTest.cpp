@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/Button.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/support/GameWorld.h"
@@ -55,7 +56,7 @@ TEST(TargetsInSightTest, NoBottleStartsBehindTheHudOrTheGun) {
     engine::GameObject* players = game.World().Find("Players");
     ASSERT_NE(ui, nullptr);
     ASSERT_NE(players, nullptr);
-    game.World().SendMessage(ui->Xform().Find("Menu/PlayButton")->Owner(), "Click");
+    game.World().SendMessage(ui->Xform().Find("Menu/PlayButton")->Owner(), engine::Button::kClick);
     game.Frames(2);
     // The game turns the view as the level's start says: what the rest measures from.
     const engine::Camera* playing = engine::Camera::Main(game.World());

@@ -173,7 +173,7 @@ protected:
     void Press(const std::string& path) {
         engine::GameObject* button = game.World().Find(path);
         ASSERT_NE(button, nullptr) << path;
-        ASSERT_TRUE(game.World().SendMessage(*button, "Click")) << path;
+        ASSERT_TRUE(game.World().SendMessage(*button, engine::Button::kClick)) << path;
     }
     std::string Sprite(const std::string& name) {
         return game.World()

@@ -9,6 +9,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/LogCapture.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
@@ -32,13 +33,13 @@ protected:
     void Press(const std::string& button) {
         engine::GameObject* object = game.World().Find("UI/ShopPanel/" + button);
         ASSERT_NE(object, nullptr) << button << " is not shown";
-        ASSERT_TRUE(game.World().SendMessage(*object, "Click")) << button;
+        ASSERT_TRUE(game.World().SendMessage(*object, engine::Button::kClick)) << button;
         game.Frames(1);
     }
     void Open() {
         engine::GameObject* button = game.World().Find("UI/Menu/ShopButton");
         ASSERT_NE(button, nullptr);
-        ASSERT_TRUE(game.World().SendMessage(*button, "Click"));
+        ASSERT_TRUE(game.World().SendMessage(*button, engine::Button::kClick));
         game.Frames(1);
     }
     bool Shown(const std::string& path) { return game.World().Find(path) != nullptr; }
@@ -147,7 +148,7 @@ TEST_F(ShopTest, BuyingTakesThePriceOnceAndStoresBothKeysInOneFrame) {
             EXPECT_FALSE(Shown("UI/ShopPanel/BuyButton"));
             // A second buy of an owned weapon (a double click) charges nothing.
             game.Prefs().SetInt("totalCoins", 800);
-            game.World().SendMessage(*game.World().Find("ShopController"), "BuyPlayer");
+            shop->BuyPlayer();
             EXPECT_EQ(game.Prefs().GetInt("totalCoins"), 800);
         } else {
             EXPECT_EQ(game.Prefs().GetInt("totalCoins"), c.balance) << "nothing stored";
@@ -166,8 +167,8 @@ TEST_F(ShopTest, ABrowseAndABuyInOneFrameChargeTheWeaponOnDisplay) {
     game.Prefs().SetInt("totalCoins", 2000);
     Open();
     // Both clicks land before the shop's frame copies the new price.
-    game.World().SendMessage(*game.World().Find("ShopController"), "PrevWeapon");
-    game.World().SendMessage(*game.World().Find("ShopController"), "BuyPlayer");
+    shop->PrevWeapon();
+    shop->BuyPlayer();
     EXPECT_EQ(game.Prefs().GetInt("player2"), 1);
     EXPECT_EQ(game.Prefs().GetInt("totalCoins"), 500);
 }

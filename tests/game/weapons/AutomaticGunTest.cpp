@@ -9,6 +9,7 @@
 #include "engine/core/LogCapture.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "game/level/GameUiController.h"
 #include "game/level/LevelInfo.h"
@@ -69,7 +70,7 @@ protected:
     void Click(const std::string& path) {
         engine::GameObject* button = game.World().Find(path);
         ASSERT_NE(button, nullptr) << path;
-        game.World().SendMessage(*button, "Click");
+        game.World().SendMessage(*button, engine::Button::kClick);
     }
     void AimAtSky() { camera->LookAt(camera->Position() + engine::Vec3(0, 1, -0.2f)); }
     void AimAt(const std::string& path) {

@@ -9,6 +9,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
 #include "game/level/LevelInfo.h"
 #include "game/state/Constants.h"
 #include "game/weapons/HandgunScriptQTV.h"
@@ -60,7 +61,7 @@ protected:
     void Click(const std::string& path) {
         engine::GameObject* button = game.World().Find(path);
         ASSERT_NE(button, nullptr) << path;
-        game.World().SendMessage(*button, "Click");
+        game.World().SendMessage(*button, engine::Button::kClick);
     }
     void AimAt(const std::string& path) {
         const engine::Vec3 bottle = game.World().Find(path)->Xform().Position();

@@ -5,6 +5,7 @@
 
 #include "engine/core/LogCapture.h"
 #include "engine/input/InputSystem.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiImage.h"
 #include "game/weapons/TutorialToShoot.h"
@@ -99,7 +100,7 @@ TEST(TutorialToShoot, TheSceneHintIsAHandApartFromItsWordsAndGoesWithTheTutorial
     game.Frames(1);
     engine::GameObject* play = game.World().Find("UI/Menu/PlayButton");
     ASSERT_NE(play, nullptr);
-    game.World().SendMessage(*play, "Click");
+    game.World().SendMessage(*play, engine::Button::kClick);
     game.Frames(1);
     const TutorialToShoot* prompt = TutorialToShoot::instance.Get();
     ASSERT_NE(prompt, nullptr);

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "engine/anim/Animator.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/support/GameWorld.h"
@@ -117,7 +118,7 @@ TEST_F(ViewModelPoseTest, TheBarrelPointsAtTheCrosshairsFarPoint) {
 TEST_F(ViewModelPoseTest, TheGunInHandStaysClearOfTheFireButtonAndTheAmmoPanel) {
     const engine::Vec2 screens[] = {{1024, 768}, {1280, 720}, {2400, 1080}, {2520, 1080}};
     game.Frames(1);
-    game.World().SendMessage(Find("UI/Menu/PlayButton").Owner(), "Click");
+    game.World().SendMessage(Find("UI/Menu/PlayButton").Owner(), engine::Button::kClick);
     auto* ui = game.World().Service<engine::UiSystem>();
     for (const engine::Vec2 screen : screens) {
         ui->SetFallbackScreenSize(screen);
