@@ -124,12 +124,6 @@ void Animator::SetFloat(std::string_view name, float value) {
     }
 }
 
-void Animator::SetInteger(std::string_view name, int value) {
-    if (const int i = Parameter(name, Controller::ParameterType::Int); i >= 0) {
-        values_[i] = static_cast<float>(value);
-    }
-}
-
 void Animator::SetBool(std::string_view name, bool value) {
     if (const int i = Parameter(name, Controller::ParameterType::Bool); i >= 0) {
         values_[i] = value ? 1.0f : 0.0f;
@@ -151,11 +145,6 @@ void Animator::ResetTrigger(std::string_view name) {
 float Animator::GetFloat(std::string_view name) const {
     const int i = Parameter(name, Controller::ParameterType::Float);
     return i >= 0 ? values_[i] : 0.0f;
-}
-
-int Animator::GetInteger(std::string_view name) const {
-    const int i = Parameter(name, Controller::ParameterType::Int);
-    return i >= 0 ? static_cast<int>(values_[i]) : 0;
 }
 
 bool Animator::GetBool(std::string_view name) const {

@@ -29,13 +29,11 @@ public:
 
     // ---- parameters (names as in the controller file) ----
     void SetFloat(std::string_view name, float value);
-    void SetInteger(std::string_view name, int value);
     void SetBool(std::string_view name, bool value);
     /// Stays set until a transition that tests it fires (which clears it) or ResetTrigger.
     void SetTrigger(std::string_view name);
     void ResetTrigger(std::string_view name);
     float GetFloat(std::string_view name) const;
-    int GetInteger(std::string_view name) const;
     bool GetBool(std::string_view name) const;
 
     // ---- layers ----

@@ -14,8 +14,6 @@ enum class PlayKind {
     AtPoint,  ///< a clip played at a world point (PlayClipAtPoint)
 };
 
-const char* PlayKindName(PlayKind kind);
-
 struct PlayRecord {
     std::string_view clip;
     PlayKind kind = PlayKind::Source;

@@ -75,7 +75,6 @@ public:
     /// worker's thread is joined. Idempotent; later submissions are ignored.
     void Stop();
 
-    Mode WorkMode() const { return mode_; }
     const std::string& Name() const { return name_; }
 
     /// Main thread, once a frame: runs steps of every MainThread worker's jobs, each worker

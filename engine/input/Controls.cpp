@@ -57,9 +57,9 @@ float Controls::GetAxis(std::string_view name) const {
     if (name == "Vertical") {
         return std::clamp(stick_.y + keys_.y, -1.0f, 1.0f);
     }
-    static std::string reported;
-    if (reported.find(std::string(name) + '\n') == std::string::npos) {
-        reported.append(name).push_back('\n');
+    if (std::find(unknownAxesReported_.begin(), unknownAxesReported_.end(), name) ==
+        unknownAxesReported_.end()) {
+        unknownAxesReported_.emplace_back(name);
         Log::ErrorF("Controls: no axis named \"{}\" (Mouse X, Mouse Y, Horizontal, Vertical)",
                     name);
     }

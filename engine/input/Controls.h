@@ -70,6 +70,7 @@ private:
     Vec2 stick_{0.0f};
     Vec2 keys_{0.0f};
     bool captured_ = false;
+    mutable std::vector<std::string> unknownAxesReported_;  // each logged once
 };
 
 }  // namespace engine

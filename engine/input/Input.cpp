@@ -1,25 +1,10 @@
 #include "engine/input/Input.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 
 namespace engine {
-
-namespace {
-
-void ReportUnknown(const char* what, std::string_view name) {
-    // Game code names buttons and axes by string: say which name is wrong, but only once,
-    // since the same poll repeats every frame.
-    static std::string reported;
-    if (reported.find(std::string(name) + '\n') == std::string::npos) {
-        reported.append(name).push_back('\n');
-        Log::ErrorF(
-            "Input: no {} named \"{}\" (platform input has Fire1, Fire2, Mouse X, "
-            "Mouse Y)",
-            what, name);
-    }
-}
-
-}  // namespace
 
 bool Input::GetMouseButton(int button) const {
     const ButtonState* b = Mouse(button);
@@ -64,6 +49,19 @@ bool Input::GetButtonUp(std::string_view name) const {
     return b && b->Up();
 }
 
+void Input::ReportUnknown(const char* what, std::string_view name) const {
+    // Game code names buttons and axes by string: say which name is wrong, but only once,
+    // since the same poll repeats every frame.
+    if (std::find(unknownNamesReported_.begin(), unknownNamesReported_.end(), name) ==
+        unknownNamesReported_.end()) {
+        unknownNamesReported_.emplace_back(name);
+        Log::ErrorF(
+            "Input: no {} named \"{}\" (platform input has Fire1, Fire2, Mouse X, "
+            "Mouse Y)",
+            what, name);
+    }
+}
+
 float Input::GetAxis(std::string_view name) const {
     if (name == "Mouse X") {
         return captured_ ? 0.0f : motion_.x;
@@ -85,7 +83,6 @@ void Input::NewFrame() {
     fire1_.NewFrame();
     fire2_.NewFrame();
     motion_ = Vec2(0.0f);
-    text_.clear();
 }
 
 void Input::PointerDown(int pointerId, Vec2 position, MouseButton button) {
@@ -193,7 +190,6 @@ void Input::SetCaptured(bool captured) {
         fire1_.Swallow();
         fire2_.Swallow();
         motion_ = Vec2(0.0f);
-        text_.clear();
     }
     captured_ = captured;
 }

@@ -10,6 +10,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/input/ButtonState.h"
@@ -41,13 +42,9 @@ public:
     /// "Mouse X" (right positive) or "Mouse Y" (up positive): the pointer's motion this frame;
     /// another name is logged once and reads 0.
     float GetAxis(std::string_view name) const;
-    /// Where the pointer is, screen pixels.
-    Vec2 MousePosition() const { return mousePosition_; }
     /// The back key went down this frame (the game quits on it). A dialog's capture leaves it
     /// to the game; a full-screen cover's takes it too.
     bool GetBackKeyDown() const { return !backKeyCaptured_ && keys_[Index(Key::Escape)].Down(); }
-    /// Text typed this frame, UTF-8.
-    const std::string& InputString() const { return captured_ ? kNoText : text_; }
 
     // ---- fed by the InputSystem ----
     void NewFrame();
@@ -57,7 +54,6 @@ public:
     /// False when the key was already down (or already up): nothing changed.
     bool KeyDown(Key key);
     bool KeyUp(Key key);
-    void TextInput(std::string_view utf8) { text_.append(utf8); }
     void ReleaseAll();
     /// Captured: queries read nothing. Let go: what is still held stays unseen until released,
     /// and this frame's edges and motion so far are dropped.
@@ -69,12 +65,13 @@ public:
 
 private:
     static inline const ButtonState kNothing{};
-    static inline const std::string kNoText;
 
     static size_t Index(Key key) { return static_cast<size_t>(key); }
     const ButtonState& Seen(const ButtonState& b) const { return captured_ ? kNothing : b; }
     const ButtonState* Button(std::string_view name) const;
     const ButtonState* Mouse(int button) const;
+    /// Logs a name game code asked for that the platform input has not, once per name.
+    void ReportUnknown(const char* what, std::string_view name) const;
 
     std::array<ButtonState, kKeyCount> keys_{};
     std::array<ButtonState, 3> mouse_{};  // held by the mouse and by the first finger
@@ -87,7 +84,7 @@ private:
     int primaryTouch_ = -1;
     bool captured_ = false;
     bool backKeyCaptured_ = false;
-    std::string text_;
+    mutable std::vector<std::string> unknownNamesReported_;
 };
 
 }  // namespace engine

@@ -4,8 +4,6 @@
 // InputSystem, which queues the events and applies them, in order, at the start of the next
 // frame's input poll. Positions are screen (framebuffer) pixels, origin top-left, y down.
 
-#include <string_view>
-
 #include "engine/core/Math.h"
 #include "engine/input/Key.h"
 
@@ -31,8 +29,6 @@ public:
     /// Key presses without the platform's auto-repeat.
     virtual void KeyDown(Key key) = 0;
     virtual void KeyUp(Key key) = 0;
-    /// Typed text, UTF-8.
-    virtual void TextInput(std::string_view utf8) = 0;
     /// The window lost the keyboard and pointer: everything held is released.
     virtual void FocusLost() = 0;
 };

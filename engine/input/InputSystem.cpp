@@ -10,7 +10,6 @@ namespace engine {
 
 InputSystem::InputSystem(World& world) : world_(world) {
     events_.reserve(256);
-    text_.reserve(256);
     world_.SetService<InputSystem>(this);
     world_.SetService<InputEvents>(this);
     world_.SetService<engine::Input>(&input_);
@@ -89,8 +88,6 @@ void InputSystem::Record(const Event& e) {
         case EventKind::FocusLost:
             a.kind = InputScript::Kind::FocusLost;
             break;
-        case EventKind::Text:
-            return;  // nothing in the game reads typed text
     }
     recording_->Add(std::move(a));
 }
@@ -115,13 +112,6 @@ void InputSystem::KeyDown(Key key) {
 }
 void InputSystem::KeyUp(Key key) {
     Queue(KeyEvent(EventKind::KeyUp, key));
-}
-void InputSystem::TextInput(std::string_view utf8) {
-    Event e{EventKind::Text};
-    e.textBegin = static_cast<uint32_t>(text_.size());
-    e.textLength = static_cast<uint32_t>(utf8.size());
-    text_.append(utf8);
-    Queue(e);
 }
 void InputSystem::FocusLost() {
     Queue({EventKind::FocusLost});
@@ -165,9 +155,6 @@ void InputSystem::Apply(const Event& e) {
             if (input_.KeyUp(e.key)) {
                 controls_.KeyUp(e.key);
             }
-            break;
-        case EventKind::Text:
-            input_.TextInput(std::string_view(text_).substr(e.textBegin, e.textLength));
             break;
         case EventKind::FocusLost:
             if (ui) {
@@ -240,7 +227,6 @@ void InputSystem::OnFrameBegin() {
         Apply(e);
     }
     events_.clear();
-    text_.clear();
     PlayScriptFrame();
     controls_.ReadKeys(input_);
     if (recording_) {

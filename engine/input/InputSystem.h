@@ -33,7 +33,6 @@ public:
     InputSystem& operator=(const InputSystem&) = delete;
 
     engine::Input& Platform() { return input_; }
-    engine::Controls& OnScreen() { return controls_; }
 
     /// Takes a hold on the game's input (see InputCapture); holds nest.
     [[nodiscard]] InputCapture Capture(InputCapture::Scope scope = InputCapture::Scope::Everything);
@@ -60,7 +59,6 @@ public:
     void PointerUp(int pointerId, Vec2 position, MouseButton button) override;
     void KeyDown(Key key) override;
     void KeyUp(Key key) override;
-    void TextInput(std::string_view utf8) override;
     void FocusLost() override;
 
     void OnFrameBegin() override;
@@ -69,15 +67,13 @@ private:
     friend class InputCapture;
     void ReleaseCapture(InputCapture::Scope scope);
 
-    enum class EventKind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Text, FocusLost };
+    enum class EventKind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, FocusLost };
     struct Event {
         EventKind kind;
         int pointer = 0;
         Vec2 position{0.0f};
         MouseButton button = MouseButton::Left;
         Key key = Key::Space;
-        uint32_t textBegin = 0;  // into text_
-        uint32_t textLength = 0;
     };
     static constexpr size_t kMaxQueuedEvents = 4096;  // a stalled frame drops the surplus
 
@@ -91,7 +87,6 @@ private:
     engine::Input input_;
     engine::Controls controls_;
     std::vector<Event> events_;
-    std::string text_;
     std::optional<InputScript> script_;
     size_t nextAction_ = 0;
     int64_t scriptFrame_ = 0;

@@ -143,9 +143,6 @@ void SdlInputBackend::Handle(const SDL_Event& event) {
                 }
             }
             break;
-        case SDL_TEXTINPUT:
-            sink_.TextInput(event.text.text);
-            break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 sink_.FocusLost();

@@ -13,9 +13,6 @@ class SwipeArea final : public Component, public PointerHandler {
 public:
     static constexpr const char* kTypeName = "SwipeArea";
 
-    /// Pointers currently dragging on it.
-    int ActivePointers() const { return pointers_; }
-
     void OnDisable() override { pointers_ = 0; }
     void OnPointerDown(const PointerEvent& e) override;
     void OnPointerDrag(const PointerEvent& e) override;

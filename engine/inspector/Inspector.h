@@ -47,7 +47,6 @@ public:
     void SetVisible(bool visible) { visible_ = visible; }
 
     /// The object whose components are listed; null: none.
-    void Select(GameObject* object) { selected_.Reset(object); }
     GameObject* Selected() const { return selected_.Get(); }
 
     /// The tree as last drawn.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "engine/core/BackgroundWorker.h"
 #include "engine/loop/StopSignal.h"
 #include "engine/scene/World.h"
 #include "engine/time/Clock.h"
@@ -29,7 +30,7 @@ void FrameLoop::RunFrame() {
         for (const auto& system : systems) {
             system->OnFrameBegin();
         }
-        BackgroundWorker::RunSlices(backgroundBudget_);
+        BackgroundWorker::RunSlices();
         stopping();
         return;
     }
@@ -99,7 +100,7 @@ void FrameLoop::RunFrame() {
         system->OnFrameEnd();
     }
     endOf(FrameTimings::kFrameEnd);
-    BackgroundWorker::RunSlices(backgroundBudget_);
+    BackgroundWorker::RunSlices();
     endOf(FrameTimings::kBackground);
 }
 

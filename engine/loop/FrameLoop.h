@@ -37,10 +37,7 @@
 //
 // The loop times each stretch of a frame into the world's FrameTimings.
 
-#include <chrono>
 #include <cstdint>
-
-#include "engine/core/BackgroundWorker.h"
 
 namespace engine {
 
@@ -61,13 +58,9 @@ public:
     /// Quit hooks, destruction of everything, subsystem shutdown. Runs once.
     void Shutdown();
 
-    /// The time each frame gives background steps on the main thread (step 10).
-    void SetBackgroundBudget(std::chrono::microseconds budget) { backgroundBudget_ = budget; }
-
 private:
     World& world_;
     Clock& clock_;
-    std::chrono::microseconds backgroundBudget_ = BackgroundWorker::kFrameBudget;
     bool shutDown_ = false;
     uint64_t backgroundVisitsSeen_ = 0;
 };

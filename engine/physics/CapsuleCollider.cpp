@@ -25,11 +25,6 @@ void CapsuleCollider::SetHeight(float height) {
     ShapeChanged();
 }
 
-void CapsuleCollider::SetDirection(int axis) {
-    direction_ = axis;
-    ShapeChanged();
-}
-
 std::shared_ptr<btConvexShape> CapsuleCollider::MakeShape(Vec3 scale) {
     if (direction_ < 0 || direction_ > 2) {
         physics::ReportContent(kTypeName, Owner(), "direction", "{} is not 0, 1 or 2; using 1 (Y)",

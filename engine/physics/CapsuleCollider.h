@@ -18,9 +18,6 @@ public:
     /// Full length, caps included, metres before the object's scale; at least 2 · radius.
     float Height() const { return height_; }
     void SetHeight(float height);
-    /// The local axis the capsule lies along: 0 = X, 1 = Y, 2 = Z.
-    int Direction() const { return direction_; }
-    void SetDirection(int axis);
 
 protected:
     std::shared_ptr<btConvexShape> MakeShape(Vec3 scale) override;

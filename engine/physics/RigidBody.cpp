@@ -118,12 +118,6 @@ void RigidBody::SetDrag(float perSecond) {
     ApplyDynamics();
 }
 
-void RigidBody::SetAngularDrag(float perSecond) {
-    angularDrag_ = perSecond;
-    SanitizeFields();
-    ApplyDynamics();
-}
-
 void RigidBody::SetUseGravity(bool use) {
     useGravity_ = use;
     ApplyDynamics();
@@ -216,11 +210,6 @@ void RigidBody::SetVelocity(Vec3 metresPerSecond) {
     }
     body->setLinearVelocity(ToBt(metresPerSecond));
     body->activate(true);
-}
-
-Vec3 RigidBody::AngularVelocity() const {
-    const btRigidBody* body = Placed();
-    return body ? ToVec3(body->getAngularVelocity()) : Vec3(0.0f);
 }
 
 void RigidBody::SetAngularVelocity(Vec3 radiansPerSecond) {

@@ -56,19 +56,13 @@ public:
     /// 1/s: every step the velocity is multiplied by 1 / (1 + drag · dt). Negative: logged, 0.
     float Drag() const { return drag_; }
     void SetDrag(float perSecond);
-    /// 1/s, as Drag for the angular velocity.
-    float AngularDrag() const { return angularDrag_; }
-    void SetAngularDrag(float perSecond);
-    bool UseGravity() const { return useGravity_; }
     void SetUseGravity(bool use);
     /// A kinematic body is moved only by its transform and MovePosition/MoveRotation; it
     /// pushes dynamic bodies and is not pushed. Switchable at any time.
     bool IsKinematic() const { return isKinematic_; }
     void SetKinematic(bool kinematic);
     /// Rotation about the world axes that physics may not change.
-    bool FreezeRotationX() const { return freezeX_; }
     bool FreezeRotationY() const { return freezeY_; }
-    bool FreezeRotationZ() const { return freezeZ_; }
     void SetFreezeRotation(bool x, bool y, bool z);
     /// As the "startAsleep" field; takes effect where the body is first placed.
     void SetStartAsleep(bool asleep) { startAsleep_ = asleep; }
@@ -78,7 +72,6 @@ public:
     /// Ignored on a kinematic body.
     void SetVelocity(Vec3 metresPerSecond);
     /// rad/s, world axes.
-    Vec3 AngularVelocity() const;
     void SetAngularVelocity(Vec3 radiansPerSecond);
     /// World position of the centre of mass.
     Vec3 WorldCenterOfMass() const;

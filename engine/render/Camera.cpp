@@ -48,9 +48,10 @@ Camera* Camera::Main(const engine::World& world) {
     return world.FindFirstActive<Camera>();
 }
 
-Mat4 Camera::ViewMatrix() const {
-    const Transform& t = Xform();
-    return glm::lookAt(t.Position(), t.Position() + t.Forward(), t.Up());
+Mat4 Camera::ViewFromWorld(const Mat4& cameraWorld) {
+    const Vec3 position(cameraWorld[3]);
+    const Vec3 forward = -glm::normalize(Vec3(cameraWorld[2]));
+    return glm::lookAt(position, position + forward, glm::normalize(Vec3(cameraWorld[1])));
 }
 
 Mat4 Camera::ProjectionMatrix(float aspect) const {

@@ -47,8 +47,8 @@ public:
     /// True when this camera paints the whole view (colour or sky), hiding those below it.
     bool ClearsColor() const { return clearMode_ == Clear::Color || clearMode_ == Clear::Sky; }
 
-    /// World to view space, from the object's world transform (scale ignored).
-    Mat4 ViewMatrix() const;
+    /// World to view space for a camera whose world matrix is `cameraWorld` (scale ignored).
+    static Mat4 ViewFromWorld(const Mat4& cameraWorld);
     /// View to clip space for a width / height aspect; the field of view is clamped to 1..179°.
     Mat4 ProjectionMatrix(float aspect) const;
 

@@ -127,8 +127,7 @@ void RenderGather::SetViews(RenderFrame& frame) {
         RenderFrame::View view;
         view.position = Vec3(m[3]);
         view.forward = -glm::normalize(Vec3(m[2]));
-        view.view =
-            glm::lookAt(view.position, view.position + view.forward, glm::normalize(Vec3(m[1])));
+        view.view = Camera::ViewFromWorld(m);
         view.projection = camera.DrawnProjectionMatrix(frame.Aspect());
         view.viewProjection = view.projection * view.view;
         view.clear = camera.ClearMode();

@@ -37,7 +37,6 @@ public:
 
     /// What the last frame drew.
     const RenderFrame& LastFrame() const { return frame_; }
-    int64_t FramesDrawn() const { return framesDrawn_; }
 
 private:
     World& world_;

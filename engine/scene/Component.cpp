@@ -27,10 +27,6 @@ RoutineId Component::StartRoutine(Routine routine) {
     return World().Scheduler().Start(*this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineId id) {
-    World().Scheduler().Stop(id);
-}
-
 void Component::StopAllRoutines() {
     World().Scheduler().StopRoutinesOf(*this);
 }

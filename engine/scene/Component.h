@@ -82,7 +82,6 @@ public:
     // ---- timed routines and delayed calls (they end with this component) ----
     /// Runs the routine at once up to its first wait; the world resumes it afterwards.
     RoutineId StartRoutine(Routine routine);
-    void StopRoutine(RoutineId id);
     void StopAllRoutines();
     /// Calls this component's operation registered for `operation` after delaySeconds of game
     /// time (an error is logged, naming the object, when its type has none).

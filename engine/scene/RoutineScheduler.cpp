@@ -81,18 +81,6 @@ bool RoutineScheduler::Resume(size_t i) {
     return true;
 }
 
-void RoutineScheduler::Stop(RoutineId id) {
-    for (Entry& entry : entries_) {
-        if (entry.id == id && entry.handle && !entry.dead) {
-            entry.dead = true;
-            anyDead_ = true;
-            if (!entry.running) {
-                DestroyEntry(entry);
-            }
-        }
-    }
-}
-
 void RoutineScheduler::StopRoutinesOf(const Component& owner) {
     for (Entry& entry : entries_) {
         if (entry.handle && !entry.dead && entry.owner == &owner) {

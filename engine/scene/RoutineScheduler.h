@@ -25,7 +25,6 @@ public:
 
     /// Runs the routine to its first wait; returns its id (0 when it finished at once).
     RoutineId Start(Component& owner, Routine routine);
-    void Stop(RoutineId id);
     /// Ends every routine of the owner (delayed calls are kept).
     void StopRoutinesOf(const Component& owner);
 

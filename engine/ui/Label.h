@@ -35,7 +35,6 @@ public:
     /// Where the text block sits in the box: (0, 0) top-left, (0.5, 0.5) centred, (1, 1)
     /// bottom-right; lines are aligned on the same horizontal fraction.
     Vec2 Alignment() const { return alignment_; }
-    void SetAlignment(Vec2 alignment) { alignment_ = alignment; }
     bool IsBold() const { return bold_; }
     void SetBold(bool bold) { bold_ = bold; }
     /// Scene field "wrap": "none" (the default) or "word".
@@ -43,7 +42,6 @@ public:
     void SetWrap(TextWrap wrap) { wrap_ = wrap; }
     /// Scene field "overflow": "overflow" (the default) or "truncate".
     TextOverflow Overflow() const { return overflow_; }
-    void SetOverflow(TextOverflow overflow) { overflow_ = overflow; }
 
     void OnCreate() override;
 

@@ -33,7 +33,6 @@ public:
     void SetMaxValue(float value);
     /// 0..1 along the range (0 when the range is empty).
     float NormalizedValue() const;
-    bool WholeNumbers() const { return wholeNumbers_; }
     bool IsInteractable() const { return interactable_; }
     void SetInteractable(bool on) { interactable_ = on; }
 

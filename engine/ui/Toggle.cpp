@@ -13,20 +13,12 @@ void Toggle::Reflect(TypeBuilder<Toggle>& t) {
 }
 
 void Toggle::SetIsOn(bool on) {
-    Apply(on, true);
-}
-
-void Toggle::SetIsOnWithoutNotify(bool on) {
-    Apply(on, false);
-}
-
-void Toggle::Apply(bool on, bool notify) {
     const bool changed = on != isOn_;
     isOn_ = on;
     if (GameObject* mark = checkmark_.Get()) {
         mark->SetActive(isOn_);
     }
-    if (changed && notify) {
+    if (changed) {
         calls_.Call(*this, onValueChanged_, isOn_);
     }
 }

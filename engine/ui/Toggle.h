@@ -21,7 +21,6 @@ public:
     bool IsOn() const { return isOn_; }
     /// Calls the bindings when the state changes.
     void SetIsOn(bool on);
-    void SetIsOnWithoutNotify(bool on);
     bool IsInteractable() const { return interactable_; }
     void SetInteractable(bool on) { interactable_ = on; }
 
@@ -32,8 +31,6 @@ public:
     void OnPointerUp(const PointerEvent& e, bool inside) override;
 
 private:
-    void Apply(bool on, bool notify);
-
     bool isOn_ = false;
     bool interactable_ = true;
     WeakRef<GameObject> checkmark_;

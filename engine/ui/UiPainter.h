@@ -50,8 +50,6 @@ public:
     /// the frame must be painted again from Begin.
     bool End();
 
-    UiTextureId AtlasTexture() const { return texture_; }
-
 private:
     void LoadFonts();
     void Quad(Vec2 min, Vec2 max, Vec4 uv, Color color, UiTextureId texture);

@@ -47,7 +47,6 @@ public:
     /// From now on every render also paints the UI into the draw list, published as the world
     /// service UiDrawList for the renderer. Headless runs leave it off and need no font.
     void EnableDrawing(UiFontFiles fonts = {});
-    bool IsDrawing() const { return painter_ != nullptr; }
     /// The quads of the last render (empty unless drawing).
     const UiDrawList& DrawList() const { return drawList_; }
 

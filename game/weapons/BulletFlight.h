@@ -24,8 +24,6 @@ public:
 
     void OnFrame() override;
 
-    bool IsReleased() const { return released_; }
-
 private:
     /// Where the aimed point is now: on the bottle, wherever it went.
     engine::Vec3 AimPoint() const;

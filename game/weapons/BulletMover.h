@@ -32,7 +32,6 @@ public:
 
     void OnFrame() override;
 
-    bool IsFired() const { return fire_; }
     /// The halfway actions have been done.
     bool IsFinished() const { return finish_; }
     /// World units to the target when "BulletFire" arrived.

@@ -30,9 +30,6 @@ public:
 
     /// Whether the aim ray met a standing bottle at the last frame.
     bool OnBottle() const { return onBottle_; }
-    bool MarkerShown() const { return markerLeft_ > 0.0f; }
-    /// Share of the spread still to go back (0 at rest).
-    float SpreadLeft() const { return spreadLeft_; }
 
     void OnStart() override;
     void OnFrame() override;

@@ -55,7 +55,6 @@ public:
     const std::deque<HapticRecord>& Records() const { return records_; }
     int CountOf(HapticPreset preset) const;
     void ClearRecords() { records_.clear(); }
-    bool HasDevice() const { return device_ != nullptr; }
 
     /// Opens a controller plugged in since the last frame, then sends the pulses that are due.
     void OnFrameBegin() override;

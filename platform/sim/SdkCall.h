@@ -9,7 +9,7 @@
 namespace platform {
 
 struct SdkCall {
-    std::string operation;  ///< e.g. "LoadInterstitial", "Initialize", "ShowPlacement"
+    std::string operation;  ///< e.g. "LoadInterstitial", "Initialize", "Show"
     std::string target;     ///< the ad unit id, placement id or game id
     std::map<std::string, std::string, std::less<>> details;  ///< request extras and options
 

@@ -44,7 +44,6 @@ public:
     const std::string& Network() const { return network_; }
     /// Main thread: the world's real time, seconds.
     double Now() const;
-    bool IsMainThread() const { return std::this_thread::get_id() == mainThread_; }
     bool IsStopped() const { return stopped_; }
 
     /// Main thread. The worker decides whether a load of `profile` fills (never when

@@ -96,7 +96,8 @@ inline engine::UiBox NothingOnScreen() {
 inline engine::UiBox MeshesOnScreen(const engine::Camera& camera, const engine::Transform& object,
                                     engine::Vec2 screen) {
     const engine::Mat4 viewProjection =
-        camera.ProjectionMatrix(screen.x / screen.y) * camera.ViewMatrix();
+        camera.ProjectionMatrix(screen.x / screen.y) *
+        engine::Camera::ViewFromWorld(camera.Xform().LocalToWorld());
     std::vector<engine::MeshRenderer*> renderers;
     object.Owner().GetComponentsInChildren(renderers, true);
     engine::UiBox box = NothingOnScreen();

@@ -21,7 +21,6 @@ struct Recorder final : InputEvents {
     void PointerUp(int id, Vec2 p, MouseButton b) override { Add("up", id, p, int(b)); }
     void KeyDown(Key k) override { lines.push_back("key " + std::string(KeyName(k))); }
     void KeyUp(Key k) override { lines.push_back("keyup " + std::string(KeyName(k))); }
-    void TextInput(std::string_view t) override { lines.push_back("text " + std::string(t)); }
     void FocusLost() override { lines.push_back("focus lost"); }
     void Add(const char* what, int id, Vec2 p, int button) {
         lines.push_back(fmt::format("{} {} {},{} b{}", what, id, p.x, p.y, button));

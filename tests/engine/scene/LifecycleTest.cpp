@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/core/BackgroundWorker.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/time/FixedClock.h"
 #include "tests/support/HookRecorder.h"

@@ -104,7 +104,8 @@ TEST(TargetsInSightTest, NoBottleStartsBehindTheHudOrTheGun) {
                 view.SetPosition(start->Position());
                 view.SetRotation(start->Rotation());
                 const engine::Mat4 viewProjection =
-                    lens.ProjectionMatrix(screen.x / screen.y) * lens.ViewMatrix();
+                    lens.ProjectionMatrix(screen.x / screen.y) *
+                    engine::Camera::ViewFromWorld(lens.Xform().LocalToWorld());
                 for (const engine::Transform* child : group->Children()) {
                     const auto [low, high] = BottleBounds(child->Owner());
                     engine::UiBox bottle = NothingOnScreen();
