@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "game/level/LevelInfo.h"
 #include "game/state/Constants.h"
+#include "game/weapons/BulletMover.h"
 #include "game/weapons/HandgunScriptQTV.h"
 #include "game/weapons/SmoothMouseLook.h"
 #include "game/world/BottleExplosion.h"
@@ -146,8 +147,6 @@ TEST_F(HandgunTest, AShotDependsOnWhatTheRayMeets) {
         Load({.budget = 7});
         AwaitLoaded();
         Constants::targetHitCounter = c.brokenBefore;
-        // Stands in for the slow-motion bullet rig, which is not in the scene data yet.
-        gun->LastCamerabulletPrefab = {"PlayerBullet"};
         std::string(c.aim) == "sky" ? AimAtSky() : AimAt(c.aim);
         game.Frames(1);
         engine::LogCapture log;
@@ -160,10 +159,13 @@ TEST_F(HandgunTest, AShotDependsOnWhatTheRayMeets) {
             EXPECT_EQ(Bullets(), c.bullets) << c.aim;
             continue;
         }
-        // The slow-motion copy was made and sent the hit point; every tween is gone, and no
-        // further shot goes off although rounds are left.
-        EXPECT_EQ(Bullets(), 1) << "the slow-motion copy";
-        EXPECT_EQ(log.Count("BulletFire"), 1) << "the message went to the copy";
+        // The slow-motion rig was made instead of a bullet and sent the hit point; every tween
+        // is gone, and no further shot goes off although rounds are left.
+        EXPECT_EQ(Bullets(), 0) << c.aim;
+        const engine::GameObject* rig = game.World().Find("SlowMotionBullet");
+        ASSERT_NE(rig, nullptr) << "the slow-motion copy";
+        EXPECT_GT(rig->GetComponent<BulletMover>()->StartDistance(), 0.0f)
+            << "BulletFire reached the copy";
         auto* tween =
             game.World().Find("UI/HUD/Ammo/Slider")->GetComponent<engine::TweenAnimation>();
         EXPECT_FALSE(tween->IsPlaying());
