@@ -21,6 +21,7 @@ seed fuzz_animator assets/animators/*.json
 seed fuzz_sounds assets/sounds.json
 seed fuzz_simulation
 seed fuzz_materials assets/materials.json
+seed fuzz_meshes assets/meshes.json
 seed fuzz_input_script
 seed fuzz_level assets/levels/*.json
 seed fuzz_replay

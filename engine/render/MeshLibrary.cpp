@@ -8,7 +8,8 @@ namespace engine {
 MeshLibrary& MeshLibrary::Of(World& world) {
     std::shared_ptr<MeshLibrary> library = world.Resources().Find<MeshLibrary>("meshes");
     if (!library) {
-        library = std::make_shared<MeshLibrary>();
+        library = std::make_shared<MeshLibrary>(
+            LatheProfiles::Load(world.Resources().AssetsDir() / "meshes.json"));
         world.Resources().Add("meshes", library);
     }
     return *library;
@@ -20,7 +21,9 @@ std::shared_ptr<const Mesh> MeshLibrary::Get(std::string_view recipe, std::span<
     if (auto it = byRequest_.find(request); it != byRequest_.end()) {
         return it->second;
     }
-    std::optional<Mesh> built = MeshRecipes::Build(recipe, params, error);
+    const std::vector<Vec2>* profile = profiles_.Find(recipe);
+    std::optional<Mesh> built = profile ? MeshRecipes::BuildProfile(recipe, *profile, params, error)
+                                        : MeshRecipes::Build(recipe, params, error);
     if (!built) {
         return nullptr;
     }

@@ -31,36 +31,6 @@ struct Recipe {
 constexpr ParamRange kSegments{"segments", 24, 3, 128};
 constexpr ParamRange kFineSegments{"segments", 32, 3, 128};  // round things seen up close
 
-// ---- bottle profiles: (radius, height) in metres, base at y = 0, up the outside, over
-// the lip and a little way down the inside of the mouth.
-
-constexpr Vec2 kWineProfile[] = {
-    {0.000f, 0.006f},  {0.030f, 0.002f},  {0.036f, 0.000f},  {0.038f, 0.006f},  {0.038f, 0.190f},
-    {0.036f, 0.212f},  {0.029f, 0.232f},  {0.019f, 0.250f},  {0.0145f, 0.264f}, {0.0140f, 0.284f},
-    {0.0160f, 0.287f}, {0.0160f, 0.300f}, {0.0110f, 0.300f}, {0.0110f, 0.280f}};
-constexpr Vec2 kBeerProfile[] = {
-    {0.000f, 0.004f},  {0.026f, 0.001f},  {0.030f, 0.000f},  {0.031f, 0.005f},  {0.031f, 0.125f},
-    {0.029f, 0.143f},  {0.021f, 0.165f},  {0.0145f, 0.188f}, {0.0135f, 0.213f}, {0.0150f, 0.216f},
-    {0.0150f, 0.230f}, {0.0100f, 0.230f}, {0.0100f, 0.214f}};
-constexpr Vec2 kSodaProfile[] = {
-    {0.000f, 0.000f},  {0.024f, 0.000f},  {0.032f, 0.008f},  {0.033f, 0.030f},  {0.033f, 0.075f},
-    {0.029f, 0.092f},  {0.033f, 0.110f},  {0.033f, 0.150f},  {0.028f, 0.185f},  {0.018f, 0.212f},
-    {0.0135f, 0.226f}, {0.0135f, 0.233f}, {0.0170f, 0.235f}, {0.0135f, 0.238f}, {0.0135f, 0.250f},
-    {0.0100f, 0.250f}, {0.0100f, 0.238f}};
-constexpr Vec2 kRoundProfile[] = {
-    {0.000f, 0.000f},  {0.020f, 0.000f},  {0.040f, 0.012f},  {0.052f, 0.035f},  {0.055f, 0.058f},
-    {0.050f, 0.085f},  {0.036f, 0.108f},  {0.016f, 0.124f},  {0.0115f, 0.135f}, {0.0110f, 0.178f},
-    {0.0140f, 0.181f}, {0.0140f, 0.190f}, {0.0085f, 0.190f}, {0.0085f, 0.176f}};
-constexpr Vec2 kJarProfile[] = {{0.000f, 0.000f}, {0.038f, 0.000f}, {0.044f, 0.006f},
-                                {0.045f, 0.020f}, {0.045f, 0.105f}, {0.041f, 0.116f},
-                                {0.036f, 0.121f}, {0.036f, 0.126f}, {0.038f, 0.128f},
-                                {0.038f, 0.140f}, {0.033f, 0.140f}, {0.033f, 0.124f}};
-
-template <size_t N>
-void Bottle(MeshBuilder& b, const Vec2 (&profile)[N], int segments) {
-    b.AddLathe(profile, segments);
-}
-
 // ---- primitives
 
 void BuildBox(MeshBuilder& b, const Values&, std::span<const float>) {
@@ -207,14 +177,6 @@ void BuildTorus(MeshBuilder& b, const Values& v, std::span<const float>) {
     b.AddLathe(profile, static_cast<int>(v[3]), v[2]);
 }
 
-void BuildCoin(MeshBuilder& b, const Values& v, std::span<const float>) {
-    // A disc with a raised rim on both faces and a rounded edge.
-    const Vec2 profile[] = {{0.0f, -0.03f},  {0.41f, -0.03f}, {0.42f, -0.04f}, {0.47f, -0.04f},
-                            {0.50f, -0.02f}, {0.50f, 0.02f},  {0.47f, 0.04f},  {0.42f, 0.04f},
-                            {0.41f, 0.03f},  {0.0f, 0.03f}};
-    b.AddLathe(profile, static_cast<int>(v[0]));
-}
-
 void BuildShard(MeshBuilder& b, const Values& v, std::span<const float>) {
     std::minstd_rand rng(static_cast<uint32_t>(v[0]) * 2654435761u + 1u);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
@@ -253,12 +215,6 @@ void BuildLathe(MeshBuilder& b, const Values&, std::span<const float> raw) {
     b.AddLathe(profile, 32);
 }
 
-/// A recipe's builder for one lathe profile of a bottle.
-template <const auto& Profile>
-void BuildBottle(MeshBuilder& b, const Values& v, std::span<const float>) {
-    Bottle(b, Profile, static_cast<int>(v[0]));
-}
-
 const std::vector<Recipe>& Recipes() {
     static const std::vector<Recipe> recipes = {
         {"box", {}, false, BuildBox},
@@ -281,14 +237,8 @@ const std::vector<Recipe>& Recipes() {
           kFineSegments},
          false,
          BuildTorus},
-        {"coin", {kFineSegments}, false, BuildCoin},
         {"shard", {{"seed", 0, 0, 1e6f}}, false, BuildShard},
         {"lathe", {}, true, BuildLathe},
-        {"bottle_wine", {kFineSegments}, false, BuildBottle<kWineProfile>},
-        {"bottle_beer", {kFineSegments}, false, BuildBottle<kBeerProfile>},
-        {"bottle_soda", {kFineSegments}, false, BuildBottle<kSodaProfile>},
-        {"bottle_round", {kFineSegments}, false, BuildBottle<kRoundProfile>},
-        {"jar", {kFineSegments}, false, BuildBottle<kJarProfile>},
     };
     return recipes;
 }
@@ -343,6 +293,20 @@ std::optional<Mesh> MeshRecipes::Build(std::string_view name, std::span<const fl
     const std::span<const float> resolved =
         recipe->variadic ? params : std::span<const float>(values.data(), recipe->params.size());
     return std::move(builder).Build(Key(name, resolved));
+}
+
+std::optional<Mesh> MeshRecipes::BuildProfile(std::string_view name,
+                                              std::span<const Vec2> profile,
+                                              std::span<const float> params, std::string* error) {
+    const float segments = params.empty() ? kFineSegments.defaultValue : params[0];
+    if (params.size() > 1 || !(segments >= kFineSegments.min && segments <= kFineSegments.max)) {
+        *error = fmt::format("mesh \"{}\" takes one parameter, segments in {}..{}", name,
+                             kFineSegments.min, kFineSegments.max);
+        return std::nullopt;
+    }
+    MeshBuilder builder;
+    builder.AddLathe(profile, static_cast<int>(segments));
+    return std::move(builder).Build(Key(name, std::span<const float>(&segments, 1)));
 }
 
 std::string MeshRecipes::Key(std::string_view name, std::span<const float> params) {

@@ -1,16 +1,15 @@
 #pragma once
 // The named recipes meshes are generated from (the repo holds no model files). Primitives
-// are unit-sized and centred, to be sized by their object's scale; bottles and jars are
-// real size in metres with their base at the origin, so they stand where they are placed.
+// are unit-sized and centred, to be sized by their object's scale:
 //
 //   box, plane (1 × 1 in XZ, facing +Y), sphere [segments], cylinder [segments] (radius 0.5,
-//   height 1, axis Y), tube [innerRadius, segments], rounded_box [sizeX, sizeY, sizeZ, bevel]
-//   (metres), torus [majorRadius, minorRadius, arcDegrees, segments], coin [segments]
-//   (radius 0.5, faces ±Y), shard [seed] (a flat piece of glass about 1 across), lathe
-//   [r0, y0, r1, y1, ...] (any profile, metres), bottle_wine, bottle_beer, bottle_soda,
-//   bottle_round, jar [segments].
+//   height 1, axis Y), capsule [length, segments], tube [innerRadius, segments], rounded_box
+//   [sizeX, sizeY, sizeZ, bevel] (metres), torus [majorRadius, minorRadius, arcDegrees,
+//   segments], shard [seed] (a flat piece of glass about 1 across), lathe [r0, y0, r1, y1, ...]
+//   (any profile, metres).
 //
-// Gun parts are made of rounded boxes, tubes, cylinders and torus arcs.
+// Content's own round shapes are named lathe profiles read from data (LatheProfiles), turned
+// by BuildProfile.
 
 #include <optional>
 #include <span>
@@ -29,6 +28,11 @@ public:
     /// holds the parameters with defaults filled in, equal for equal meshes.
     static std::optional<Mesh> Build(std::string_view name, std::span<const float> params,
                                      std::string* error);
+    /// Turns a named profile ((radius, height) points, metres) about Y with [segments] (3..128,
+    /// 32 unless given); more parameters or a count out of range give nullopt with one line in
+    /// *error. Keyed like a recipe ("bottle_wine(32)").
+    static std::optional<Mesh> BuildProfile(std::string_view name, std::span<const Vec2> profile,
+                                            std::span<const float> params, std::string* error);
     /// The name and parameters as one key ("cylinder(16)").
     static std::string Key(std::string_view name, std::span<const float> params);
     /// Every recipe name.

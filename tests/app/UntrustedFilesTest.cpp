@@ -16,6 +16,7 @@
 #include "engine/audio/SoundRecipeBook.h"
 #include "engine/core/LogCapture.h"
 #include "engine/input/InputScript.h"
+#include "engine/render/LatheProfiles.h"
 #include "engine/render/MaterialLibrary.h"
 #include "engine/scene/World.h"
 #include "platform/sim/SimulationFile.h"
@@ -60,6 +61,11 @@ const Loader kLoaders[] = {
     {"materials", "materials.json",
      [](engine::World&, const fs::path& assets) {
          engine::MaterialLibrary().LoadFile(assets / "materials.json");
+         return std::string();
+     }},
+    {"lathe profiles", "meshes.json",
+     [](engine::World&, const fs::path& assets) {
+         engine::LatheProfiles::Load(assets / "meshes.json");
          return std::string();
      }},
     {"sounds", "sounds.json",
@@ -179,7 +185,8 @@ TEST_F(UntrustedFilesTest, ErrorLinesShowOnlyAShortPartOfAValue) {
         {"a long unknown key", "{\"" + longKey + "\": 1}"},
         {"a long value under known keys",
          R"({"materials": {"m": )" + wide + R"(}, "sounds": {"s": )" + wide +
-             R"(}, "clips": {"c": )" + wide + R"(}, "objects": [)" + wide + "]}"},
+             R"(}, "clips": {"c": )" + wide + R"(}, "profiles": {"p": [[0, 0], )" + wide +
+             R"(]}, "objects": [)" + wide + "]}"},
     };
     for (const Loader& loader : kLoaders) {
         for (const Shape& shape : shapes) {

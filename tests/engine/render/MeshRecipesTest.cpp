@@ -1,11 +1,14 @@
-// Every mesh recipe builds a sound mesh (faces wound outwards, normals agreeing with them,
-// indices in range); bad recipe data is refused with a reason; equal requests share a mesh.
+// Every mesh recipe and every shipped lathe profile builds a sound mesh (faces wound
+// outwards, normals agreeing with them, indices in range); bad recipe data is refused with a
+// reason; equal requests share a mesh.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/render/LatheProfiles.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/MeshRecipes.h"
@@ -25,6 +28,42 @@ float SignedVolume6(const Mesh& mesh) {
     return volume;
 }
 
+/// The lathe profiles the game ships.
+LatheProfiles ShippedProfiles() {
+    return LatheProfiles::Load(std::filesystem::path(SHATTER_ASSETS_DIR) / "meshes.json");
+}
+
+/// Indices in range, unit normals agreeing with each face's winding, faces wound outwards.
+void ExpectSoundMesh(const Mesh& mesh, bool closed) {
+    ASSERT_GT(mesh.TriangleCount(), 0u);
+    const auto& vertices = mesh.Vertices();
+    const auto& indices = mesh.Indices();
+    for (uint32_t index : indices) {
+        ASSERT_LT(index, vertices.size());
+    }
+    for (const MeshVertex& v : vertices) {
+        ASSERT_NEAR(glm::length(v.normal), 1.0f, 1e-3f);
+    }
+    // Each face's own normal (from its winding) and its corners' normals agree.
+    for (size_t t = 0; t < indices.size(); t += 3) {
+        const Vec3 a = vertices[indices[t]].position;
+        const Vec3 b = vertices[indices[t + 1]].position;
+        const Vec3 c = vertices[indices[t + 2]].position;
+        const Vec3 face = glm::cross(b - a, c - a);
+        if (glm::length(face) < 1e-9f) {
+            continue;  // the pole of a lathe
+        }
+        for (int k = 0; k < 3; ++k) {
+            ASSERT_GT(glm::dot(face, vertices[indices[t + k]].normal), 0.0f)
+                << "triangle " << t / 3 << " corner " << k;
+        }
+    }
+    if (closed) {
+        EXPECT_GT(SignedVolume6(mesh), 0.0f) << "faces wound inwards";
+    }
+    EXPECT_GT(mesh.BoundsRadius(), 0.0f);
+}
+
 TEST(MeshRecipesTest, EveryRecipeBuildsAMeshFacingOutwards) {
     const std::vector<float> profile = {0.0f, 0.0f, 0.3f, 0.0f, 0.3f, 0.5f, 0.0f, 0.5f};
     for (std::string_view name : MeshRecipes::Names()) {
@@ -34,33 +73,20 @@ TEST(MeshRecipesTest, EveryRecipeBuildsAMeshFacingOutwards) {
             name == "lathe" ? std::span<const float>(profile) : std::span<const float>();
         const std::optional<Mesh> mesh = MeshRecipes::Build(name, params, &error);
         ASSERT_TRUE(mesh.has_value()) << error;
-        ASSERT_GT(mesh->TriangleCount(), 0u);
-        const auto& vertices = mesh->Vertices();
-        const auto& indices = mesh->Indices();
-        for (uint32_t index : indices) {
-            ASSERT_LT(index, vertices.size());
-        }
-        for (const MeshVertex& v : vertices) {
-            ASSERT_NEAR(glm::length(v.normal), 1.0f, 1e-3f);
-        }
-        // Each face's own normal (from its winding) and its corners' normals agree.
-        for (size_t t = 0; t < indices.size(); t += 3) {
-            const Vec3 a = vertices[indices[t]].position;
-            const Vec3 b = vertices[indices[t + 1]].position;
-            const Vec3 c = vertices[indices[t + 2]].position;
-            const Vec3 face = glm::cross(b - a, c - a);
-            if (glm::length(face) < 1e-9f) {
-                continue;  // the pole of a lathe
-            }
-            for (int k = 0; k < 3; ++k) {
-                ASSERT_GT(glm::dot(face, vertices[indices[t + k]].normal), 0.0f)
-                    << "triangle " << t / 3 << " corner " << k;
-            }
-        }
-        if (name != "plane") {
-            EXPECT_GT(SignedVolume6(*mesh), 0.0f) << "faces wound inwards";
-        }
-        EXPECT_GT(mesh->BoundsRadius(), 0.0f);
+        ExpectSoundMesh(*mesh, name != "plane");
+    }
+}
+
+TEST(MeshRecipesTest, EveryShippedProfileBuildsAMeshFacingOutwards) {
+    const LatheProfiles profiles = ShippedProfiles();
+    ASSERT_FALSE(profiles.Names().empty());
+    for (const std::string& name : profiles.Names()) {
+        SCOPED_TRACE(name);
+        std::string error;
+        const std::optional<Mesh> mesh =
+            MeshRecipes::BuildProfile(name, *profiles.Find(name), {}, &error);
+        ASSERT_TRUE(mesh.has_value()) << error;
+        ExpectSoundMesh(*mesh, true);
     }
 }
 
@@ -75,11 +101,12 @@ TEST(MeshRecipesTest, BottlesStandOnTheirOriginAtRealSize) {
                           {"bottle_soda", 0.23f, 0.27f},
                           {"bottle_round", 0.17f, 0.21f},
                           {"jar", 0.12f, 0.16f}};
+    MeshLibrary library(ShippedProfiles());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string error;
-        const std::optional<Mesh> mesh = MeshRecipes::Build(c.name, {}, &error);
-        ASSERT_TRUE(mesh.has_value()) << error;
+        const std::shared_ptr<const Mesh> mesh = library.Get(c.name, {}, &error);
+        ASSERT_NE(mesh, nullptr) << error;
         EXPECT_NEAR(mesh->BoundsMin().y, 0.0f, 1e-6f);
         EXPECT_GE(mesh->BoundsMax().y, c.minHeight);
         EXPECT_LE(mesh->BoundsMax().y, c.maxHeight);

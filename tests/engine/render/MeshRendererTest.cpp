@@ -21,6 +21,8 @@ protected:
         std::filesystem::create_directories(assets / "scenes");
         std::ofstream(assets / "materials.json")
             << R"({"materials": {"Green": {"color": [0, 1, 0, 0.5], "shininess": 1}}})";
+        std::ofstream(assets / "meshes.json")
+            << R"({"profiles": {"bottle_beer": [[0, 0], [0.03, 0], [0.01, 0.23]]}})";
         std::ofstream(assets / "scenes" / "Shelf.json") << R"({"objects": [
             {"name": "A", "components": [{"type": "MeshRenderer", "mesh": "bottle_beer",
                                           "color": [1, 0, 0], "shininess": 0.5}]},

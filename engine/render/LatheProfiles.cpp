@@ -1,0 +1,126 @@
+#include "engine/render/LatheProfiles.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/ContentReader.h"
+#include "engine/core/Log.h"
+#include "engine/core/UntrustedJson.h"
+#include "engine/render/MeshRecipes.h"
+
+namespace engine {
+
+namespace {
+
+using Json = nlohmann::json;
+
+/// The point (radius, height) of a profile, or a reason it is none.
+bool ReadPoint(const Json& value, Vec2& point, std::string& problem) {
+    const bool pair = value.is_array() && value.size() == 2 && value[0].is_number() &&
+                      value[1].is_number();
+    if (!pair) {
+        problem = fmt::format("expected [radius, height], got {}", UntrustedJson::Excerpt(value));
+        return false;
+    }
+    for (int axis = 0; axis < 2; ++axis) {
+        const double v = value[static_cast<size_t>(axis)].get<double>();
+        if (!(std::abs(v) <= LatheProfiles::kMaxMetres)) {
+            problem = fmt::format("values lie within ±{} m, got {}", LatheProfiles::kMaxMetres,
+                                  UntrustedJson::Excerpt(value));
+            return false;
+        }
+        point[axis] = static_cast<float>(v);
+    }
+    return true;
+}
+
+}  // namespace
+
+LatheProfiles LatheProfiles::Load(const std::filesystem::path& file) {
+    LatheProfiles profiles;
+    const std::string label = file.filename().string();
+    if (!std::filesystem::exists(file)) {
+        Log::WarningF("{}: not found; only the built-in mesh recipes are available",
+                      file.string());
+        return profiles;
+    }
+    Json root;
+    std::string error;
+    if (!UntrustedJson::LoadFile(file, label, kMaxFileBytes, &root, &error)) {
+        Log::ErrorF("{}; no lathe profiles", error);
+        return profiles;
+    }
+    profiles.Read(root, label);
+    return profiles;
+}
+
+LatheProfiles LatheProfiles::Parse(std::string_view text, const std::string& label) {
+    LatheProfiles profiles;
+    Json root;
+    std::string error;
+    if (!UntrustedJson::Parse(text, label, &root, &error)) {
+        Log::ErrorF("{}; no lathe profiles", error);
+        return profiles;
+    }
+    profiles.Read(root, label);
+    return profiles;
+}
+
+void LatheProfiles::Read(const Json& root, const std::string& label) {
+    ContentReader file(root, label);
+    if (!file.ExpectObject("the file")) {
+        return;
+    }
+    file.RejectUnknownKeys({"profiles"});
+    const Json* list = file.Object("profiles");
+    if (!list) {
+        return;
+    }
+    const std::span<const std::string_view> recipes = MeshRecipes::Names();
+    for (const auto& [name, entry] : list->items()) {
+        if (profiles_.size() >= kMaxProfiles) {
+            Log::ErrorF("{}: more than {} profiles; the rest are left out", label, kMaxProfiles);
+            return;
+        }
+        const std::string where =
+            fmt::format("{}: profile \"{}\"", label, UntrustedJson::ExcerptText(name));
+        if (std::find(recipes.begin(), recipes.end(), name) != recipes.end()) {
+            Log::ErrorF("{}: the name of a built-in mesh recipe; left out", where);
+            continue;
+        }
+        if (!entry.is_array() || entry.size() < 2 || entry.size() > kMaxPoints) {
+            Log::ErrorF("{}: expected a list of 2 to {} [radius, height] points; left out", where,
+                        kMaxPoints);
+            continue;
+        }
+        std::vector<Vec2> points(entry.size());
+        std::string problem;
+        size_t i = 0;
+        while (i < entry.size() && ReadPoint(entry[i], points[i], problem)) {
+            ++i;
+        }
+        if (i < entry.size()) {
+            Log::ErrorF("{}: point {}: {}; left out", where, i, problem);
+            continue;
+        }
+        profiles_.insert_or_assign(name, std::move(points));
+    }
+}
+
+const std::vector<Vec2>* LatheProfiles::Find(std::string_view name) const {
+    auto it = profiles_.find(name);
+    return it == profiles_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> LatheProfiles::Names() const {
+    std::vector<std::string> names;
+    for (const auto& [name, points] : profiles_) {
+        names.push_back(name);
+    }
+    return names;
+}
+
+}  // namespace engine
