@@ -79,7 +79,7 @@ void BM_UiFrame(benchmark::State& state) {
         panel.AddComponent<Button>();
         GameObject& icon = world.CreateObject("Icon", &panel.Xform());
         Widget(icon, Vec2(0, 0.5f), Vec2(20, 0), Vec2(90, 90));
-        icon.AddComponent<UiImage>().SetSprite(i % 2 ? "coin" : "star");
+        icon.AddComponent<UiImage>().SetSprite(i % 2 ? "circle" : "star");
         GameObject& text = world.CreateObject("Count", &panel.Xform());
         Widget(text, Vec2(1, 0.5f), Vec2(-20, 0), Vec2(160, 100));
         ticker.labels.push_back(&text.AddComponent<Label>());

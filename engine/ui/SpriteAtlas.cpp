@@ -25,8 +25,6 @@ constexpr std::array<Cell, SpriteAtlas::kCount> kCells = {{
     {"rounded", 0, 0, 64, 64, 28.0f},
     {"circle", 64, 0, 128, 128, 0.0f},
     {"star", 192, 0, 128, 128, 0.0f},
-    {"coin", 320, 0, 128, 128, 0.0f},
-    {"bullet", 0, 128, 64, 128, 0.0f},
     {"crosshair", 64, 128, 128, 128, 0.0f},
     {"switchOn", 192, 128, 128, 64, 0.0f},
     {"switchOff", 192, 192, 128, 64, 0.0f},
@@ -37,7 +35,6 @@ constexpr std::array<Cell, SpriteAtlas::kCount> kCells = {{
 using sprite::Circle;
 using sprite::Paint;
 using sprite::Polygon;
-using sprite::Ring;
 using sprite::RoundedBox;
 using sprite::Segment;
 
@@ -63,36 +60,10 @@ void PaintSprites(Image& image) {
     const auto star = StarPoints(Vec2(64.0f, 67.0f), 61.0f, 26.0f);
     Paint(image, kCells[2], white, [&](Vec2 p) { return Polygon(p, star); });
 
-    // Gold coin: dark rim, bright face, an engraved ring and a soft highlight.
-    const Cell& coin = kCells[3];
-    Paint(image, coin, Color(0.72f, 0.47f, 0.08f, 1.0f),
-          [](Vec2 p) { return Circle(p, Vec2(64), 61.0f); });
-    Paint(image, coin, Color(1.0f, 0.78f, 0.2f, 1.0f),
-          [](Vec2 p) { return Circle(p, Vec2(64), 52.0f); });
-    Paint(image, coin, Color(0.82f, 0.58f, 0.1f, 1.0f),
-          [](Vec2 p) { return Ring(p, Vec2(64), 40.0f, 2.5f); });
-    Paint(image, coin, Color(1.0f, 0.95f, 0.7f, 0.6f),
-          [](Vec2 p) { return Circle(p, Vec2(48.0f, 46.0f), 12.0f); });
-
-    // Upright cartridge: copper ogive tip over a brass case with a darker rim.
-    const Cell& bullet = kCells[4];
-    const auto tip = [](Vec2 p) {
-        const Vec2 q((p.x - 32.0f) / 15.0f, (p.y - 58.0f) / 50.0f);
-        return p.y > 58.0f ? 1e3f : (glm::length(q) - 1.0f) * 15.0f;
-    };
-    Paint(image, bullet, outline, [&](Vec2 p) {
-        return std::min(tip(p), RoundedBox(p, Vec2(32.0f, 91.0f), Vec2(17.0f, 34.0f), 3.0f)) - 2.0f;
-    });
-    Paint(image, bullet, Color(0.85f, 0.48f, 0.25f, 1.0f), tip);
-    Paint(image, bullet, Color(0.93f, 0.74f, 0.3f, 1.0f),
-          [](Vec2 p) { return RoundedBox(p, Vec2(32.0f, 88.0f), Vec2(15.0f, 30.0f), 2.0f); });
-    Paint(image, bullet, Color(0.7f, 0.52f, 0.18f, 1.0f),
-          [](Vec2 p) { return RoundedBox(p, Vec2(32.0f, 119.0f), Vec2(17.0f, 5.0f), 2.0f); });
-
     // Crosshair: four thin arms around an open middle and a centre dot, white on a dark
     // outline so it reads on glass and on bright walls alike; the open middle leaves the target
     // under it in sight.
-    const Cell& cross = kCells[5];
+    const Cell& cross = kCells[3];
     const auto crossShape = [](Vec2 p) {
         const Vec2 c(64.0f);
         float d = Circle(p, c, 6.0f);
@@ -113,27 +84,32 @@ void PaintSprites(Image& image) {
         }
         return d;
     };
-    Paint(image, kCells[9], outline, [&](Vec2 p) { return markerShape(p) - 2.0f; });
-    Paint(image, kCells[9], white, markerShape);
+    Paint(image, kCells[7], outline, [&](Vec2 p) { return markerShape(p) - 2.0f; });
+    Paint(image, kCells[7], white, markerShape);
 
     // On/off switches: a pill with its knob at the right (on) or, dimmed, at the left (off).
     const auto pill = [](Vec2 p) { return RoundedBox(p, Vec2(64, 32), Vec2(62, 30), 30.0f); };
-    Paint(image, kCells[6], white, pill);
-    Paint(image, kCells[6], Color(0.15f, 0.15f, 0.2f, 1.0f),
+    Paint(image, kCells[4], white, pill);
+    Paint(image, kCells[4], Color(0.15f, 0.15f, 0.2f, 1.0f),
           [](Vec2 p) { return Circle(p, Vec2(96, 32), 24.0f); });
-    Paint(image, kCells[7], Color(1.0f, 1.0f, 1.0f, 0.45f), pill);
-    Paint(image, kCells[7], Color(0.15f, 0.15f, 0.2f, 1.0f),
+    Paint(image, kCells[5], Color(1.0f, 1.0f, 1.0f, 0.45f), pill);
+    Paint(image, kCells[5], Color(0.15f, 0.15f, 0.2f, 1.0f),
           [](Vec2 p) { return Circle(p, Vec2(32, 32), 24.0f); });
 
     // A tick for toggles.
-    Paint(image, kCells[8], white, [](Vec2 p) {
+    Paint(image, kCells[6], white, [](Vec2 p) {
         return std::min(Segment(p, Vec2(10, 34), Vec2(26, 50), 5.0f),
                         Segment(p, Vec2(26, 50), Vec2(54, 16), 5.0f));
     });
 }
 
-// The free cells the added sprites are painted into, left to right.
-constexpr sprite::Area kAddedArea{320, 128, 192, 128};
+// The free areas the added sprites are painted into: each sprite goes left to right into the
+// first area with room for it.
+constexpr std::array<sprite::Area, 3> kAddedAreas = {{
+    {320, 0, 128, 128},
+    {320, 128, 192, 128},
+    {0, 64, 64, 192},
+}};
 
 std::vector<SpriteAtlas::Recipe>& Recipes() {
     static std::vector<SpriteAtlas::Recipe> recipes;
@@ -167,21 +143,27 @@ SpriteAtlas::SpriteAtlas(int atlasWidth, int atlasHeight)
         sprites_[i].pixelSize = Vec2(cell.w, cell.h);
         sprites_[i].border = cell.border;
     }
-    int x = kAddedArea.x;
+    std::array<int, kAddedAreas.size()> used{};  // pixels taken from each area's left
     for (const Recipe& recipe : Recipes()) {
-        if (recipe.width <= 0 || recipe.height <= 0 || recipe.height > kAddedArea.h ||
-            x + recipe.width > kAddedArea.x + kAddedArea.w) {
+        size_t i = 0;
+        while (i < kAddedAreas.size() &&
+               !(recipe.width > 0 && recipe.height > 0 && recipe.height <= kAddedAreas[i].h &&
+                 used[i] + recipe.width <= kAddedAreas[i].w)) {
+            ++i;
+        }
+        if (i == kAddedAreas.size()) {
             Log::ErrorF("UI sprite \"{}\" ({} x {} pixels) does not fit the atlas; not drawn",
                         recipe.name, recipe.width, recipe.height);
             continue;
         }
-        const sprite::Area area{x, kAddedArea.y, recipe.width, recipe.height};
+        const sprite::Area area{kAddedAreas[i].x + used[i], kAddedAreas[i].y, recipe.width,
+                                recipe.height};
         Sprite added;
         added.uv =
             Vec4(Vec2(area.x, area.y) * texel, Vec2(area.x + area.w, area.y + area.h) * texel);
         added.pixelSize = Vec2(area.w, area.h);
         added_.push_back({recipe.name, added, area, recipe.paint});
-        x += recipe.width;
+        used[i] += recipe.width;
     }
 }
 

@@ -2,9 +2,9 @@
 // The generated sprites of the UI, painted on the CPU into the top rows of the UI's atlas
 // image (the glyphs take the rows below), so sprites and text draw from one texture: a
 // rounded panel (drawn nine-sliced, so its corners keep their size), a circle, a star, a
-// coin, a bullet icon, a crosshair and its hit marker, on and off switches and a tick, and the
-// sprites content adds through AddRecipe (painted in the free cells right of the switches, in the
-// order they were added). Owned by the UiPainter.
+// crosshair and its hit marker, on and off switches and a tick, and the sprites content adds
+// through AddRecipe (painted into the cells the engine's leave free, in the order they were
+// added). Owned by the UiPainter.
 
 #include <array>
 #include <functional>
@@ -27,7 +27,7 @@ public:
     };
     static constexpr int kWidth = 512;   ///< atlas columns the sprites take, from the left
     static constexpr int kHeight = 256;  ///< atlas rows the sprites take, from the top
-    static constexpr size_t kCount = 10;
+    static constexpr size_t kCount = 8;
 
     /// A sprite content adds: `width` × `height` atlas pixels (drawn at one reference pixel
     /// each), painted by `paint` into its area of the atlas (with sprite::Paint).

@@ -1,9 +1,10 @@
 #pragma once
-// A coloured rectangle or a generated sprite ("rounded", "circle", "star", "coin", "bullet",
-// "crosshair", "hitMarker", "switchOn", "switchOff", "check"; "" is a plain rectangle), optionally
-// filled only in part: the fill amount 0..1 cuts it from the left (horizontal), from the bottom
-// (vertical) or clockwise from the top (radial). Takes pointer presses unless raycastTarget is off,
-// so a panel stops presses from reaching what lies behind it. Owned by its GameObject.
+// A coloured rectangle or a generated sprite ("rounded", "circle", "star", "crosshair",
+// "hitMarker", "switchOn", "switchOff", "check", or one content added to the SpriteAtlas; "" is
+// a plain rectangle), optionally filled only in part: the fill amount 0..1 cuts it from the left
+// (horizontal), from the bottom (vertical) or clockwise from the top (radial). Takes pointer
+// presses unless raycastTarget is off, so a panel stops presses from reaching what lies behind
+// it. Owned by its GameObject.
 
 #include <string>
 #include <string_view>

@@ -13,10 +13,23 @@ using engine::Vec2;
 using engine::sprite::Area;
 using engine::sprite::Circle;
 using engine::sprite::Paint;
+using engine::sprite::Ring;
 using engine::sprite::RoundedBox;
 using engine::sprite::Segment;
 
 const Color kOutline(0.0f, 0.0f, 0.0f, 0.6f);
+
+// Gold coin, 128 × 128: dark rim, bright face, an engraved ring and a soft highlight.
+void PaintCoin(engine::Image& image, const Area& area) {
+    Paint(image, area, Color(0.72f, 0.47f, 0.08f, 1.0f),
+          [](Vec2 p) { return Circle(p, Vec2(64), 61.0f); });
+    Paint(image, area, Color(1.0f, 0.78f, 0.2f, 1.0f),
+          [](Vec2 p) { return Circle(p, Vec2(64), 52.0f); });
+    Paint(image, area, Color(0.82f, 0.58f, 0.1f, 1.0f),
+          [](Vec2 p) { return Ring(p, Vec2(64), 40.0f, 2.5f); });
+    Paint(image, area, Color(1.0f, 0.95f, 0.7f, 0.6f),
+          [](Vec2 p) { return Circle(p, Vec2(48.0f, 46.0f), 12.0f); });
+}
 
 // Upright green bottle, 64 × 128: neck, cap, shoulders, body, a paper label and a highlight.
 void PaintBottle(engine::Image& image, const Area& area) {
@@ -61,6 +74,7 @@ void PaintHand(engine::Image& image, const Area& area) {
 }  // namespace
 
 void GameSprites::Register() {
+    engine::SpriteAtlas::AddRecipe({"coin", 128, 128, PaintCoin});
     engine::SpriteAtlas::AddRecipe({"bottle", 64, 128, PaintBottle});
     engine::SpriteAtlas::AddRecipe({"hand", 128, 128, PaintHand});
 }

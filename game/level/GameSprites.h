@@ -1,7 +1,8 @@
 #pragma once
-// The game's own UI sprites, added to the UI's generated atlas: a glass bottle for the HUD's
-// count of bottles left, and a pointing hand for the shooting tutorial's gesture hint. Their
-// names are "bottle" and "hand". Added once per process by the game's component set-up.
+// The game's own UI sprites, added to the UI's generated atlas: a gold coin for prices, rewards
+// and the purse, a glass bottle for the HUD's count of bottles left, and a pointing hand for the
+// shooting tutorial's gesture hint. Their names are "coin", "bottle" and "hand". Added once per
+// process by the game's component set-up.
 
 namespace game {
 

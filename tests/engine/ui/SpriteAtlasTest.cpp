@@ -17,7 +17,7 @@ TEST(SpriteAtlasTest, AddedSpritesArePaintedInTheirOwnCellsAndFoundByName) {
                             }});
     SpriteAtlas::AddRecipe({"testHuge", 400, 400, [](Image&, const sprite::Area&) {}});
     EXPECT_TRUE(SpriteAtlas::IsKnown("testSquare"));
-    EXPECT_TRUE(SpriteAtlas::IsKnown("coin"));
+    EXPECT_TRUE(SpriteAtlas::IsKnown("star"));
     EXPECT_FALSE(SpriteAtlas::IsKnown("testNone"));
 
     LogCapture log;
@@ -34,8 +34,14 @@ TEST(SpriteAtlasTest, AddedSpritesArePaintedInTheirOwnCellsAndFoundByName) {
     EXPECT_EQ(px[0], 255);
     EXPECT_EQ(px[1], 0);
     EXPECT_EQ(px[3], 255);
-    // Its cell is its own: the engine's coin is where it was.
-    EXPECT_NE(atlas.Find("coin")->uv, square->uv);
+    // Its cell is its own: no engine sprite's cell overlaps it.
+    for (const char* own : {"rounded", "circle", "star", "crosshair", "hitMarker", "switchOn",
+                            "switchOff", "check"}) {
+        SCOPED_TRACE(own);
+        const Vec4 uv = atlas.Find(own)->uv;
+        EXPECT_TRUE(uv.z <= square->uv.x || square->uv.z <= uv.x || uv.w <= square->uv.y ||
+                    square->uv.w <= uv.y);
+    }
     EXPECT_EQ(atlas.Find("testHuge"), nullptr);
     EXPECT_EQ(log.Count("UI sprite \"testHuge\" (400 x 400 pixels) does not fit the atlas"), 1);
 }
