@@ -1,6 +1,6 @@
 #pragma once
 // The slow-motion shot at the last bottle: on the root of the bullet rig a gun creates, it
-// takes "BulletFire" with the aimed point, hides the crosshair and glides the rig there a
+// takes kBulletFire with the aimed point, hides the crosshair and glides the rig there a
 // fixed step per frame (faster over the second half). At halfway it sets the camera
 // animator's "Finish" and lets the "Bullet" model fly on to the aimed bottle by itself. The
 // bottle breaks at the latest kFallbackSeconds after the shot, so the level always ends.
@@ -34,7 +34,7 @@ public:
 
     /// The halfway actions have been done.
     bool IsFinished() const { return finish_; }
-    /// World units to the target when "BulletFire" arrived.
+    /// World units to the target when kBulletFire arrived.
     float StartDistance() const { return d_; }
 
 private:

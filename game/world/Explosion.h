@@ -1,8 +1,8 @@
 #pragma once
-// The blast of a barrel. A projectile's hit ("ExplosionBarrel") sets off the main blast: a
-// sound, an explosion force on every rigid body in the sphere, "ApplyDamage" to each of them
+// The blast of a barrel. A projectile's hit (kExplosionBarrel) sets off the main blast: a
+// sound, an explosion force on every rigid body in the sphere, kApplyDamage to each of them
 // (so barrels nearby burst too), the blast effect, and the barrel is gone at the end of the
-// frame. "ApplyDamage" from another barrel sets off a secondary blast that pushes but sends
+// frame. kApplyDamage from another barrel sets off a secondary blast that pushes but sends
 // nothing, so a chain reaches one step beyond the barrel that was hit. A barrel bursts once
 // per hit, however many blasts and projectiles reach it in one frame. Owned by the barrel.
 
@@ -41,13 +41,13 @@ public:
 private:
     /// The secondary blast, as another barrel's main blast sets it off.
     void ApplyDamage();
-    /// Sound, pushes (with "ApplyDamage" when sendDamage), effect, removal.
+    /// Sound, pushes (with kApplyDamage when sendDamage), effect, removal.
     void Blast(bool sendDamage);
     void SanitizeFields();
 
     /// Taken by the first blast; later ones of the same frame are ignored.
     bool burst_ = false;
-    /// Inside this barrel's own main blast: the one "ApplyDamage" it sends itself still goes
+    /// Inside this barrel's own main blast: the one kApplyDamage it sends itself still goes
     /// off as its secondary blast.
     bool inMainBlast_ = false;
     bool echoed_ = false;

@@ -1,6 +1,6 @@
 #pragma once
 // A launcher: each release of the fire button copies its projectile template in at the spawn
-// point, sends the copy "BulletFire" with the target point, then plays its launch particles
+// point, sends the copy kBulletFire with the target point, then plays its launch particles
 // and its launch sound, each when set. Keeps no state between shots. Owned by its object.
 
 #include "engine/audio/AudioSource.h"
