@@ -57,7 +57,7 @@ void BM_BarrelChain(benchmark::State& state) {
     engine::World world(types, {SHATTER_ASSETS_DIR, 1});
     world.SetService(&store);
     game::InstallGameSystems(world, {.headless = true});
-    world.Service<engine::AudioEngine>()->Clips().WaitUntilReady();  // no synthesis meanwhile
+    world.Require<engine::AudioEngine>().Clips().WaitUntilReady();  // no synthesis meanwhile
     engine::FixedClock clock;
     engine::FrameLoop loop(world, clock);
     for (auto _ : state) {

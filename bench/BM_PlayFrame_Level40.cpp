@@ -27,7 +27,8 @@ double Percentile(std::vector<double> v, double p) {
     return v[static_cast<size_t>(p * static_cast<double>(v.size() - 1))];
 }
 
-/// Counts the error lines logged while it lives and keeps the first.
+/// Counts the error lines logged while it lives and keeps the first; from its making on,
+/// stderr shows errors only.
 class ErrorWatch {
 public:
     ErrorWatch()
@@ -35,7 +36,9 @@ public:
               if (level == engine::LogLevel::Error && count_++ == 0) {
                   first_ = line;
               }
-          })) {}
+          })) {
+        engine::Log::SetStderrLevel(engine::LogLevel::Error);
+    }
     ~ErrorWatch() { engine::Log::RemoveSink(sink_); }
     ErrorWatch(const ErrorWatch&) = delete;
     ErrorWatch& operator=(const ErrorWatch&) = delete;
@@ -57,17 +60,23 @@ private:
     int sink_;
 };
 
-/// Enters the Bench40 level with every clip rendered; false, the run failed, when it cannot.
-bool EnterBench40(benchmark::State& state, game::test::GameWorld& game) {
-    if (const char* error = nullptr;
-        !bench::EnterLevel40(game, bench::Level40Bottles::Shipped, &error)) {
-        state.SkipWithError(error);
-        return false;
+/// One run on the Bench40 level, its error lines watched from before the game's world opens.
+struct Bench40Run {
+    /// Enters the level with every clip rendered; false, the run failed, when it cannot.
+    bool Enter(benchmark::State& state) {
+        if (const char* error = nullptr;
+            !bench::EnterLevel40(game, bench::Level40Bottles::Shipped, &error)) {
+            state.SkipWithError(error);
+            return false;
+        }
+        // The long clips render on a worker at start-up; on a busy machine that may still run.
+        game.World().Require<engine::AudioEngine>().Clips().WaitUntilReady();
+        return true;
     }
-    // The long clips render on a worker at start-up; on a busy machine that may still run.
-    game.World().Service<engine::AudioEngine>()->Clips().WaitUntilReady();
-    return true;
-}
+
+    ErrorWatch errors;
+    game::test::GameWorld game;
+};
 
 /// Runs one frame; its CPU milliseconds, with the heap allocations it made added to
 /// `allocations`.
@@ -94,12 +103,11 @@ double TimedFrame(game::test::GameWorld& game, uint64_t& allocations) {
 // the dialog), per shot over the whole play, and per break over the frames in which something
 // broke (shards, coins and effects made there).
 void BM_PlayFrame_Level40(benchmark::State& state) {
-    engine::Log::SetStderrLevel(engine::LogLevel::Error);
-    ErrorWatch errors;
-    game::test::GameWorld game;
-    if (!EnterBench40(state, game)) {
+    Bench40Run run;
+    if (!run.Enter(state)) {
         return;
     }
+    game::test::GameWorld& game = run.game;
     engine::World& world = game.World();
     engine::GameObject& level = *world.Find("Levels/Level1");
     std::vector<engine::RigidBody*> bodies;
@@ -147,7 +155,7 @@ void BM_PlayFrame_Level40(benchmark::State& state) {
             }
         }
     }
-    if (errors.FailRun(state)) {
+    if (run.errors.FailRun(state)) {
         return;
     }
     const int shots = game::Constants::totalBulletUsedInLevel;
@@ -176,12 +184,11 @@ BENCHMARK(BM_PlayFrame_Level40)->Iterations(1)->Unit(benchmark::kMillisecond);
 // its animation, a reload routine started in each of them. p50/p99 and allocations per frame
 // over those frames only.
 void BM_EmptyMagazine_Level40(benchmark::State& state) {
-    engine::Log::SetStderrLevel(engine::LogLevel::Error);
-    ErrorWatch errors;
-    game::test::GameWorld game;
-    if (!EnterBench40(state, game)) {
+    Bench40Run run;
+    if (!run.Enter(state)) {
         return;
     }
+    game::test::GameWorld& game = run.game;
     const auto* gun = game.World().FindFirstActive<game::GunController>();
     if (!gun || gun->CurrentAmmo() == 0) {
         state.SkipWithError("no loaded gun in the level");
@@ -205,7 +212,7 @@ void BM_EmptyMagazine_Level40(benchmark::State& state) {
             }
         }
     }
-    if (errors.FailRun(state)) {
+    if (run.errors.FailRun(state)) {
         return;
     }
     state.counters["p50_ms"] = Percentile(emptyMs, 0.5);
@@ -221,12 +228,11 @@ BENCHMARK(BM_EmptyMagazine_Level40)->Iterations(1)->Unit(benchmark::kMillisecond
 // callgrind, engine::PhysicsWorld::OnFixedStep's instructions over `steps` and `awake` give
 // the cost per bottle and step. No input: nothing is shot.
 void BM_AwakeBottles_Level40(benchmark::State& state) {
-    engine::Log::SetStderrLevel(engine::LogLevel::Error);
-    ErrorWatch errors;
-    game::test::GameWorld game;
-    if (!EnterBench40(state, game)) {
+    Bench40Run run;
+    if (!run.Enter(state)) {
         return;
     }
+    game::test::GameWorld& game = run.game;
     engine::GameObject& level = *game.World().Find("Levels/Level1");
     std::vector<engine::RigidBody*> bodies;
     level.GetComponent<game::LevelInfo>()->breakableObjectsParent->GetComponentsInChildren(bodies,
@@ -243,7 +249,7 @@ void BM_AwakeBottles_Level40(benchmark::State& state) {
             frameMs.push_back(TimedFrame(game, allocations));
         }
     }
-    if (errors.FailRun(state)) {
+    if (run.errors.FailRun(state)) {
         return;
     }
     const auto standing = std::count_if(bodies.begin(), bodies.end(), [](engine::RigidBody* b) {
@@ -264,12 +270,11 @@ BENCHMARK(BM_AwakeBottles_Level40)->Iterations(1)->Unit(benchmark::kMillisecond)
 // once the first uses are past, per template. Pooled copies cost none; casings and coins are
 // pooled too but stay where they fall in a play, so there each shot builds a new one.
 void BM_TemplateCopies_Level40(benchmark::State& state) {
-    engine::Log::SetStderrLevel(engine::LogLevel::Error);
-    ErrorWatch errors;
-    game::test::GameWorld game;
-    if (!EnterBench40(state, game)) {
+    Bench40Run run;
+    if (!run.Enter(state)) {
         return;
     }
+    game::test::GameWorld& game = run.game;
     engine::World& world = game.World();
     constexpr int kFirstUses = 3;
     constexpr int kCopies = 20;
@@ -294,7 +299,7 @@ void BM_TemplateCopies_Level40(benchmark::State& state) {
                 static_cast<double>(allocations) / kCopies;
         }
     }
-    errors.FailRun(state);
+    run.errors.FailRun(state);
 }
 BENCHMARK(BM_TemplateCopies_Level40)->Iterations(1)->Unit(benchmark::kMillisecond);
 

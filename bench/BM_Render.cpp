@@ -42,7 +42,7 @@ void BM_RenderPlanDemo(benchmark::State& state) {
     game::RegisterAllComponents(types);
     engine::World world(types, {SHATTER_ASSETS_DIR});
     game::InstallGameSystems(world, {});
-    world.Service<engine::UiSystem>()->EnableDrawing();
+    world.Require<engine::UiSystem>().EnableDrawing();
     engine::NullRenderer renderer;
     auto& render = world.AddSystem(std::make_unique<engine::RenderSystem>(world, renderer));
     world.Scenes().LoadSceneNow("Demo");
@@ -93,7 +93,7 @@ void BM_RenderSubmitDemoGl(benchmark::State& state) {
     engine::World world(types, {SHATTER_ASSETS_DIR});
     desktop->AttachWindow(world);
     game::InstallGameSystems(world, {});
-    world.Service<engine::UiSystem>()->EnableDrawing();
+    world.Require<engine::UiSystem>().EnableDrawing();
     desktop->AttachRenderer(world);
     world.Scenes().LoadSceneNow("Demo");
     engine::FixedClock clock;
@@ -131,7 +131,7 @@ struct DrawnLevel40 {
         }
         game = std::make_unique<game::test::GameWorld>();
         desktop->AttachWindow(game->World());
-        game->World().Service<engine::UiSystem>()->EnableDrawing();
+        game->World().Require<engine::UiSystem>().EnableDrawing();
         desktop->AttachRenderer(game->World());
         if (const char* failure = nullptr;
             !bench::EnterLevel40(*game, bench::Level40Bottles::Templates, &failure)) {

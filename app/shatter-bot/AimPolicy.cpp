@@ -144,12 +144,12 @@ std::vector<engine::GameObject*> AimPolicy::Targets() const {
 
 engine::GameObject* AimPolicy::TargetOnCrosshair(engine::World& world, Vec3 eye,
                                                  Vec3 forward) const {
-    auto* physics = world.Service<engine::PhysicsWorld>();
-    const auto hit = physics ? physics->RayCast(eye, forward) : std::nullopt;
+    engine::PhysicsWorld& physics = world.Require<engine::PhysicsWorld>();
+    const auto hit = physics.RayCast(eye, forward);
     for (const engine::Transform* t = hit ? &hit->object->Xform() : nullptr; t; t = t->Parent()) {
         engine::GameObject& object = t->Owner();
         if (object.GetComponent<game::BottleExplosion>() || IsBarrel(object)) {
-            return IsStandingTarget(object) && MuzzleReaches(world, *physics, hit->point, object)
+            return IsStandingTarget(object) && MuzzleReaches(world, physics, hit->point, object)
                        ? &object
                        : nullptr;
         }
@@ -159,10 +159,7 @@ engine::GameObject* AimPolicy::TargetOnCrosshair(engine::World& world, Vec3 eye,
 
 AimPolicy::Target AimPolicy::ChooseTarget(engine::World& world, Vec3 eye, Vec3 forward) const {
     Target best;
-    auto* physics = world.Service<engine::PhysicsWorld>();
-    if (!physics) {
-        return best;
-    }
+    engine::PhysicsWorld& physics = world.Require<engine::PhysicsWorld>();
     const std::vector<engine::GameObject*> targets = Targets();
     for (engine::GameObject* object : targets) {
         if (object == skipped_.Get() && targets.size() > 1) {
@@ -185,9 +182,9 @@ AimPolicy::Target AimPolicy::ChooseTarget(engine::World& world, Vec3 eye, Vec3 f
         for (size_t i = 0; i < std::size(probes); ++i) {
             const Vec3 point = probes[i];
             const Vec3 direction = glm::normalize(point - eye);
-            const auto hit = physics->RayCast(eye, direction);
+            const auto hit = physics.RayCast(eye, direction);
             if (!hit || !IsUnder(hit->object, *object) ||
-                !MuzzleReaches(world, *physics, hit->point, *object)) {
+                !MuzzleReaches(world, physics, hit->point, *object)) {
                 continue;
             }
             const float angle = DegreesBetween(direction, forward);

@@ -140,9 +140,8 @@ void LevelCheck::Rechoose(engine::World& world) {
 }
 
 void LevelCheck::OnSceneLoaded(engine::World& world) {
-    if (auto* ui = world.Service<engine::UiSystem>()) {
-        ui->SetFallbackScreenSize({options_.screen[0], options_.screen[1]});
-    }
+    world.Require<engine::UiSystem>().SetFallbackScreenSize(
+        {options_.screen[0], options_.screen[1]});
     auto* controller = world.FindFirstActive<game::LevelController>();
     engine::GameObject* wanted = nullptr;
     if (controller) {
@@ -176,13 +175,13 @@ void LevelCheck::OnSceneLoaded(engine::World& world) {
         info->BulletsInLevel += extraBullets_;
     }
     policy_ = std::make_unique<AimPolicy>(*wanted, options_.barrelsFirst);
-    world.Service<engine::InputSystem>()->Play(engine::InputScript());
+    world.Require<engine::InputSystem>().Play(engine::InputScript());
 }
 
 void LevelCheck::BeforeFrame(engine::World& world) {
     ++frame_;
-    auto* input = world.Service<engine::InputSystem>();
-    if (!input || !input->Script()) {
+    engine::InputSystem& input = world.Require<engine::InputSystem>();
+    if (!input.Script()) {
         return;
     }
     if (frame_ == 2) {
@@ -201,9 +200,9 @@ void LevelCheck::BeforeFrame(engine::World& world) {
         const auto* rect = button ? button->GetComponent<engine::UiRect>() : nullptr;
         if (rect && rect->ScreenBox().Size().x > 0.0f) {
             const engine::Vec2 at = rect->ScreenBox().Center();
-            const int64_t now = input->ScriptFrame();
-            input->Script()->Pointer(now, engine::InputScript::Kind::PointerDown, at);
-            input->Script()->Pointer(now + 1, engine::InputScript::Kind::PointerUp, at);
+            const int64_t now = input.ScriptFrame();
+            input.Script()->Pointer(now, engine::InputScript::Kind::PointerDown, at);
+            input.Script()->Pointer(now + 1, engine::InputScript::Kind::PointerUp, at);
             playPressedAt_ = frame_;
         }
         return;
@@ -230,7 +229,7 @@ void LevelCheck::BeforeFrame(engine::World& world) {
             "{}: {} bottle(s) broke before the first shot; check what they stand on",
             entry_.objectPath, game::Constants::targetHitCounter);
     }
-    policy_->Step(world, *input);
+    policy_->Step(world, input);
     if (policy_->GaveUp() && gaveUpAt_ < 0) {
         gaveUpAt_ = frame_;
     }

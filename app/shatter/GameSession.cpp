@@ -183,7 +183,7 @@ int GameSession::Build() {
     engine::InputSystem& input = game::InstallGameSystems(world, {.headless = !desktop_});
     input_ = &input;
     if (replay_) {
-        world.Service<engine::UiSystem>()->SetFallbackScreenSize(replay_->screenPixels);
+        world.Require<engine::UiSystem>().SetFallbackScreenSize(replay_->screenPixels);
         input.Play(replay_->input);
     } else if (script_) {
         input.Play(std::move(*script_));
@@ -194,7 +194,7 @@ int GameSession::Build() {
     if (desktop_) {
         desktop_->ConnectInput(input);
         // Headless runs lay out and route pointers but paint nothing.
-        world.Service<engine::UiSystem>()->EnableDrawing();
+        world.Require<engine::UiSystem>().EnableDrawing();
     }
     world.AddSystem(std::make_unique<engine::SettingsStoreSystem>(*store_));
     // The simulated SDKs answer as the simulation file says, or with their defaults.
@@ -261,7 +261,7 @@ int GameSession::Build() {
     if (const engine::Screen* screen = world.Service<engine::Screen>()) {
         recording_.screenPixels = {screen->Width(), screen->Height()};
     } else {
-        recording_.screenPixels = world.Service<engine::UiSystem>()->ScreenSize();
+        recording_.screenPixels = world.Require<engine::UiSystem>().ScreenSize();
     }
 
     // Scripted input counts frames, so a script runs on frames of a fixed length to meet the

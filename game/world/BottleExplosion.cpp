@@ -120,13 +120,12 @@ BottleExplosion* BottleExplosion::AimedAt(engine::World& world, engine::Vec3 poi
             bestDistance = distance;
         }
     };
-    if (auto* physics = world.Service<engine::PhysicsWorld>()) {
-        std::vector<engine::Collider*> hits;
-        physics->OverlapSphere(point, kTouch, engine::PhysicsWorld::kAllLayers, hits, false);
-        for (engine::Collider* hit : hits) {
-            consider(hit->Owner().GetComponent<BottleExplosion>(),
-                     glm::distance(hit->ClosestPoint(point), point));
-        }
+    std::vector<engine::Collider*> hits;
+    world.Require<engine::PhysicsWorld>().OverlapSphere(
+        point, kTouch, engine::PhysicsWorld::kAllLayers, hits, false);
+    for (engine::Collider* hit : hits) {
+        consider(hit->Owner().GetComponent<BottleExplosion>(),
+                 glm::distance(hit->ClosestPoint(point), point));
     }
     if (best) {
         return best;

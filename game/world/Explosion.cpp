@@ -60,9 +60,8 @@ void Explosion::Blast(bool sendDamage) {
     const engine::Vec3 centre = Xform().Position();
     // Local lists: the blasts this one sets off run inside the loop below, each with its own.
     std::vector<engine::Collider*> found;
-    if (auto* physics = world.Service<engine::PhysicsWorld>()) {
-        physics->OverlapSphere(centre, Radius, engine::PhysicsWorld::kAllLayers, found);
-    }
+    world.Require<engine::PhysicsWorld>().OverlapSphere(centre, Radius,
+                                                        engine::PhysicsWorld::kAllLayers, found);
     if (!Sounds.empty()) {
         const int pick = world.Rng().Range(0, static_cast<int>(Sounds.size()));
         if (auto* audio = world.Service<engine::AudioEngine>()) {

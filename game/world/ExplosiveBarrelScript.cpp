@@ -70,24 +70,22 @@ engine::Routine ExplosiveBarrelScript::Explosion(float delaySeconds) {
     if (destroyedBarrelPrefab.IsSet()) {
         wreck = world.Instantiate(destroyedBarrelPrefab, centre, Xform().Rotation());
     }
-    if (auto* physics = world.Service<engine::PhysicsWorld>()) {
-        std::vector<engine::Collider*> found;
-        physics->OverlapSphere(centre, explosionRadius, engine::PhysicsWorld::kAllLayers, found);
-        std::vector<const engine::GameObject*> pushed;
-        for (engine::Collider* collider : found) {
-            engine::GameObject& object = collider->Owner();
-            if (std::find(pushed.begin(), pushed.end(), &object) != pushed.end()) {
-                continue;  // one push per object, however many colliders it has
-            }
-            pushed.push_back(&object);
-            if (auto* body = object.GetComponent<engine::RigidBody>();
-                body && explosionRadius > 0.0f) {
-                body->AddExplosionForce(explosionForce * kForceScale, centre, explosionRadius);
-            }
-            if (object.CompareTag("ExplosiveBarrel")) {
-                if (auto* other = object.GetComponent<ExplosiveBarrelScript>()) {
-                    other->explode = true;
-                }
+    std::vector<engine::Collider*> found;
+    world.Require<engine::PhysicsWorld>().OverlapSphere(centre, explosionRadius,
+                                                        engine::PhysicsWorld::kAllLayers, found);
+    std::vector<const engine::GameObject*> pushed;
+    for (engine::Collider* collider : found) {
+        engine::GameObject& object = collider->Owner();
+        if (std::find(pushed.begin(), pushed.end(), &object) != pushed.end()) {
+            continue;  // one push per object, however many colliders it has
+        }
+        pushed.push_back(&object);
+        if (auto* body = object.GetComponent<engine::RigidBody>(); body && explosionRadius > 0.0f) {
+            body->AddExplosionForce(explosionForce * kForceScale, centre, explosionRadius);
+        }
+        if (object.CompareTag("ExplosiveBarrel")) {
+            if (auto* other = object.GetComponent<ExplosiveBarrelScript>()) {
+                other->explode = true;
             }
         }
     }
