@@ -2,10 +2,10 @@
 // player's input path, and says per level whether it can be solved within its budget.
 
 #include <fmt/core.h>
-#include <CLI/CLI.hpp>
 
 #include "app/shatter-bot/LevelCatalog.h"
 #include "app/shatter-bot/LevelCheck.h"
+#include "app/shatter/CommandLine.h"
 
 namespace {
 
@@ -44,35 +44,36 @@ int main(int argc, char** argv) {
     std::string check = "solved";
     int level = -1;
     int bonus = -1;
-    CLI::App app{"shatter-bot: plays Shatter Range levels headless and checks they can be solved"};
-    CLI::Option* allOption =
-        app.add_flag("--all", all, "check every level and bonus level; exit 1 if one fails");
-    app.add_option("--level", level, "check the level at this index of the scene's \"levels\"")
-        ->check(CLI::NonNegativeNumber)
-        ->excludes(allOption);
-    app.add_option("--bonus", bonus, "check the bonus level at this index of \"BonusLevels\"")
-        ->check(CLI::NonNegativeNumber)
-        ->excludes(allOption);
-    app.add_option("--assets", options.assetsDir, "content folder")->capture_default_str();
-    app.add_option("--seed", options.seed, "seed of the random generator")->capture_default_str();
-    app.add_option("--max-frames", options.maxFrames, "frames a level may take")
-        ->check(CLI::PositiveNumber)
-        ->capture_default_str();
-    app.add_option("--check", check,
-                   "what a level must do to pass: solved (within its budget), or played (chosen, "
-                   "free of content errors and played to its end dialog)")
-        ->check(CLI::IsMember({"solved", "played"}))
-        ->capture_default_str();
-    app.add_flag("--barrels-first", options.barrelsFirst,
-                 "play past the tutorial and set off every barrel in sight before the first "
-                 "bottle; the shots at barrels are not counted against the budget");
-    app.add_option("--screen", options.screen,
-                   "the headless screen's width and height in pixels, e.g. 1440 1080 for 4:3")
-        ->check(CLI::Range(64.0f, 16384.0f))
-        ->capture_default_str();
-    app.add_option("--record", options.record,
-                   "record the play of the one level checked, for shatter --replay");
-    CLI11_PARSE(app, argc, argv);
+    shatter::CommandLine cli{
+        "shatter-bot: plays Shatter Range levels headless and checks they can be solved"};
+    const shatter::CommandLine::Option allOption =
+        cli.Flag("--all", all, "check every level and bonus level; exit 1 if one fails");
+    cli.Add("--level", level, "check the level at this index of the scene's \"levels\"")
+        .NonNegative()
+        .Excludes(allOption);
+    cli.Add("--bonus", bonus, "check the bonus level at this index of \"BonusLevels\"")
+        .NonNegative()
+        .Excludes(allOption);
+    cli.Add("--assets", options.assetsDir, "content folder").ShowDefault();
+    cli.Add("--seed", options.seed, "seed of the random generator").ShowDefault();
+    cli.Add("--max-frames", options.maxFrames, "frames a level may take").Positive().ShowDefault();
+    cli.Add("--check", check,
+            "what a level must do to pass: solved (within its budget), or played (chosen, "
+            "free of content errors and played to its end dialog)")
+        .OneOf({"solved", "played"})
+        .ShowDefault();
+    cli.Flag("--barrels-first", options.barrelsFirst,
+             "play past the tutorial and set off every barrel in sight before the first "
+             "bottle; the shots at barrels are not counted against the budget");
+    cli.Add("--screen", options.screen,
+            "the headless screen's width and height in pixels, e.g. 1440 1080 for 4:3")
+        .Range(64.0f, 16384.0f)
+        .ShowDefault();
+    cli.Add("--record", options.record,
+            "record the play of the one level checked, for shatter --replay");
+    if (const std::optional<int> exitCode = cli.Parse(argc, argv)) {
+        return *exitCode;
+    }
     if (!all && level < 0 && bonus < 0) {
         all = true;
     }
