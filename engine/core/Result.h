@@ -1,0 +1,95 @@
+#pragma once
+// What a call that may fail for reasons outside the program returns (a missing or malformed
+// file, a window the desktop refuses, a file that cannot be written): the value, or the one
+// line that says why there is none. Status is the same for calls that make no value. The
+// caller owns both; asking a failed result for its value (or a good one for its error) is a
+// programming error and aborts.
+//
+//   Result<InputScript> script = InputScript::Load(path);
+//   if (!script) { Log(LogLevel::Error, script.Error()); return; }
+//   Play(*script);
+//
+// A function returns `Error{"line"}` to fail and its value (or nothing, for Status) to succeed.
+
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <variant>
+
+#include "engine/core/Assert.h"
+
+namespace engine {
+
+/// The failing side of a Result: one line for a log or a message box, naming what failed.
+struct Error {
+    std::string message;
+};
+
+template <class T>
+class [[nodiscard]] Result {
+public:
+    /// A value of T, or anything T is made from (a derived unique_ptr, a string literal).
+    template <class U = T>
+    requires std::is_constructible_v<T, U&&> &&(!std::is_same_v<std::decay_t<U>, engine::Error>)&&(
+        !std::is_same_v<std::decay_t<U>, Result>)Result(U&& value)
+        : state_(std::in_place_index<0>, std::forward<U>(value)) {}
+    Result(engine::Error error) : state_(std::in_place_index<1>, std::move(error)) {}
+    /// A result whose value becomes a T (a derived unique_ptr for a base one); errors as they are.
+    template <class U>
+    requires(!std::is_same_v<U, T>) && std::is_constructible_v<T, U&&> Result(Result<U>&& other)
+        : state_(other ? State(std::in_place_index<0>, std::move(other).Value())
+                       : State(std::in_place_index<1>, engine::Error{other.Error()})) {}
+
+    bool Ok() const { return state_.index() == 0; }
+    explicit operator bool() const { return Ok(); }
+
+    /// The value; only when Ok().
+    T& Value() & { return *Get(); }
+    const T& Value() const& { return *Get(); }
+    T&& Value() && { return std::move(*Get()); }
+    T& operator*() & { return Value(); }
+    const T& operator*() const& { return Value(); }
+    T* operator->() { return Get(); }
+    const T* operator->() const { return Get(); }
+
+    /// Why there is no value; only when !Ok().
+    const std::string& Error() const {
+        SHATTER_ASSERT(!Ok(), "ask a failed Result for its error, a good one for its value");
+        return std::get<1>(state_).message;
+    }
+
+private:
+    T* Get() {
+        SHATTER_ASSERT(Ok(), "ask a good Result for its value, a failed one for its error");
+        return &std::get<0>(state_);
+    }
+    const T* Get() const { return const_cast<Result*>(this)->Get(); }
+
+    using State = std::variant<T, engine::Error>;
+    State state_;
+};
+
+/// Success, or the line that says why not, for calls that make no value (a save, a lock).
+template <>
+class [[nodiscard]] Result<void> {
+public:
+    Result() = default;
+    Result(engine::Error error) : error_(std::move(error.message)), failed_(true) {}
+
+    bool Ok() const { return !failed_; }
+    explicit operator bool() const { return Ok(); }
+
+    /// Why it failed; only when !Ok().
+    const std::string& Error() const {
+        SHATTER_ASSERT(failed_, "ask a failed Status for its error");
+        return error_;
+    }
+
+private:
+    std::string error_;
+    bool failed_ = false;
+};
+
+using Status = Result<void>;
+
+}  // namespace engine
