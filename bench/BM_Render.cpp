@@ -70,12 +70,13 @@ std::unique_ptr<engine::DesktopRuntime> OpenHiddenDesktop(benchmark::State& stat
     desc.window.hidden = true;
     desc.window.vsync = false;
     desc.assetsDir = SHATTER_ASSETS_DIR;
-    std::string error;
-    auto desktop = engine::DesktopRuntime::Open(desc, &error);
+    engine::Result<std::unique_ptr<engine::DesktopRuntime>> desktop =
+        engine::DesktopRuntime::Open(desc);
     if (!desktop) {
-        state.SkipWithError(error.c_str());
+        state.SkipWithError(desktop.Error().c_str());
+        return nullptr;
     }
-    return desktop;
+    return std::move(desktop).Value();
 }
 
 // The GL renderer issuing the gathered demo frame, timed up to its last call returning (the

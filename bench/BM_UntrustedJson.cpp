@@ -24,9 +24,7 @@ std::string GameScene() {
 void BM_UntrustedJsonParse_GameScene(benchmark::State& state) {
     const std::string text = GameScene();
     for (auto _ : state) {
-        nlohmann::json json;
-        std::string error;
-        benchmark::DoNotOptimize(engine::UntrustedJson::Parse(text, "Game.json", &json, &error));
+        benchmark::DoNotOptimize(engine::UntrustedJson::Parse<nlohmann::json>(text, "Game.json"));
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
@@ -45,9 +43,7 @@ BENCHMARK(BM_LibraryJsonParse_GameScene)->Unit(benchmark::kMicrosecond);
 void BM_UntrustedJsonParse_DeepRefused(benchmark::State& state) {
     const std::string text = std::string(32768, '[') + std::string(32768, ']');
     for (auto _ : state) {
-        nlohmann::json json;
-        std::string error;
-        benchmark::DoNotOptimize(engine::UntrustedJson::Parse(text, "deep.json", &json, &error));
+        benchmark::DoNotOptimize(engine::UntrustedJson::Parse<nlohmann::json>(text, "deep.json"));
     }
 }
 BENCHMARK(BM_UntrustedJsonParse_DeepRefused)->Unit(benchmark::kMicrosecond);

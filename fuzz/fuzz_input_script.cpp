@@ -15,11 +15,10 @@ using fuzz::Require;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::FuzzLogCheck log("fuzz.json");
-    std::string error;
     const auto script = engine::InputScript::Parse(
-        std::string_view(reinterpret_cast<const char*>(data), size), log.Label(), &error);
+        std::string_view(reinterpret_cast<const char*>(data), size), log.Label());
     if (!script) {
-        Require(error.rfind(log.Label(), 0) == 0);
+        Require(script.Error().rfind(log.Label(), 0) == 0);
         return 0;
     }
     const auto& actions = script->Actions();
@@ -27,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                            [](const auto& a, const auto& b) { return a.frame < b.frame; }));
     Require(script->Length() >= 0);
     const std::string json = script->ToJson();
-    const auto again = engine::InputScript::Parse(json, log.Label(), &error);
+    const auto again = engine::InputScript::Parse(json, log.Label());
     Require(again && again->ToJson() == json);
     return 0;
 }

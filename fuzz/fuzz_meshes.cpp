@@ -24,8 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const engine::Vec2& p : points) {
             Require(std::abs(p.x) <= 100.0f && std::abs(p.y) <= 100.0f);
         }
-        std::string error;
-        Require(engine::MeshRecipes::BuildProfile(name, points, {}, &error).has_value());
+        Require(engine::MeshRecipes::BuildProfile(name, points, {}).Ok());
     }
     return 0;
 }

@@ -47,19 +47,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fclose(out);
 
     fuzz::FuzzLogCheck log(input.string());
-    std::string error;
-    const auto replay = shatter::ReplayFile::Load(input, &error);
+    const auto replay = shatter::ReplayFile::Load(input);
     if (!replay) {
-        Require(error.rfind(log.Label(), 0) == 0);
+        Require(replay.Error().rfind(log.Label(), 0) == 0);
         return 0;
     }
     store->DeleteAll();
-    if (!shatter::WriteSettingsJson(replay->startSettings, *store, &error)) {
-        Require(!error.empty());
+    if (const engine::Status written = shatter::WriteSettingsJson(replay->startSettings, *store);
+        !written) {
+        Require(!written.Error().empty());
     }
-    Require(replay->Save(saved, &error));
-    const auto again = shatter::ReplayFile::Load(saved, &error);
-    Require(again.has_value());
+    Require(replay->Save(saved).Ok());
+    const auto again = shatter::ReplayFile::Load(saved);
+    Require(again.Ok());
     Require(again->seed == replay->seed && again->scene == replay->scene);
     Require(again->screenPixels == replay->screenPixels);
     Require(again->startSettings == replay->startSettings);

@@ -32,14 +32,14 @@ bool KnownCodes(const std::vector<platform::ReviewErrorCode>& codes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::FuzzLogCheck log("fuzz.json");
-    nlohmann::json section;
-    std::string error;
-    if (!engine::UntrustedJson::Parse(std::string_view(reinterpret_cast<const char*>(data), size),
-                                      log.Label(), &section, &error)) {
+    const engine::Result<nlohmann::json> parsed = engine::UntrustedJson::Parse<nlohmann::json>(
+        std::string_view(reinterpret_cast<const char*>(data), size), log.Label());
+    if (!parsed) {
         // The file reader refuses text that is not JSON before any section is read.
-        Require(error.rfind(log.Label(), 0) == 0);
+        Require(parsed.Error().rfind(log.Label(), 0) == 0);
         return 0;
     }
+    const nlohmann::json& section = *parsed;
     // The file hands on a section only when it is an object; anything else reads as absent.
     const platform::ReviewSimConfig config =
         platform::ReviewSimConfig::FromJson(section.is_object() ? &section : nullptr, log.Label());

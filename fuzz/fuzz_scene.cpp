@@ -57,16 +57,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     for (auto kind : {engine::SceneDocument::Kind::Scene, engine::SceneDocument::Kind::Template}) {
-        std::string error;
-        auto document = engine::SceneDocument::Parse(text, "fuzz.json", kind, &error);
+        auto document = engine::SceneDocument::Parse(text, "fuzz.json", kind);
         if (!document) {
-            if (error.rfind("fuzz.json: ", 0) != 0) {
+            if (document.Error().rfind("fuzz.json: ", 0) != 0) {
                 std::abort();  // a refusal must name the file
             }
             continue;
         }
         engine::World world(*types, {});
-        engine::SceneBuilder builder(world, *document);
+        engine::SceneBuilder builder(world, *document.Value());
         builder.Step(SIZE_MAX);
         builder.Finish();
         builder.TakeObjects();

@@ -62,23 +62,24 @@ const Json* FindComponent(const Json& objects, std::string_view type) {
 
 }  // namespace
 
-std::optional<LevelCatalog> LevelCatalog::Load(const std::filesystem::path& assetsDir,
-                                               const std::string& scene, std::string* error) {
+engine::Result<LevelCatalog> LevelCatalog::Load(const std::filesystem::path& assetsDir,
+                                                const std::string& scene) {
     const std::filesystem::path path = assetsDir / "scenes" / (scene + ".json");
-    Json root;
-    if (!engine::UntrustedJson::LoadFile(path, path.string(), kMaxSceneBytes, &root, error)) {
-        return std::nullopt;
+    const engine::Result<Json> loaded =
+        engine::UntrustedJson::LoadFile<Json>(path, path.string(), kMaxSceneBytes);
+    if (!loaded) {
+        return engine::Error{loaded.Error()};
     }
+    const Json& root = *loaded;
     const auto found = root.is_object() ? root.find("objects") : root.end();
     if (found == root.end() || !found->is_array()) {
-        *error = fmt::format("{}: cannot be read as a scene with \"objects\"", path.string());
-        return std::nullopt;
+        return engine::Error{
+            fmt::format("{}: cannot be read as a scene with \"objects\"", path.string())};
     }
     const Json& objects = *found;
     const Json* controller = FindComponent(objects, "LevelController");
     if (!controller) {
-        *error = fmt::format("{}: no object has a LevelController", path.string());
-        return std::nullopt;
+        return engine::Error{fmt::format("{}: no object has a LevelController", path.string())};
     }
     LevelCatalog catalog;
     for (const auto& [field, kind] : {std::pair{"levels", LevelEntry::Kind::Level},
@@ -89,9 +90,8 @@ std::optional<LevelCatalog> LevelCatalog::Load(const std::filesystem::path& asse
         }
         const Json& list = *listIt;
         if (!list.is_array()) {
-            *error = fmt::format("{}: LevelController: field \"{}\" is not a list of paths",
-                                 path.string(), field);
-            return std::nullopt;
+            return engine::Error{fmt::format(
+                "{}: LevelController: field \"{}\" is not a list of paths", path.string(), field)};
         }
         for (size_t i = 0; i < list.size(); ++i) {
             LevelEntry entry;

@@ -4,9 +4,10 @@
 // Owned by the bot's run.
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/core/Result.h"
 
 namespace bot {
 
@@ -22,9 +23,9 @@ struct LevelEntry {
 
 class LevelCatalog {
 public:
-    /// Reads assets/scenes/<scene>.json; nullopt with *error naming the file and field.
-    static std::optional<LevelCatalog> Load(const std::filesystem::path& assetsDir,
-                                            const std::string& scene, std::string* error);
+    /// Reads assets/scenes/<scene>.json; an error names the file and field.
+    static engine::Result<LevelCatalog> Load(const std::filesystem::path& assetsDir,
+                                             const std::string& scene);
     const std::vector<LevelEntry>& Entries() const { return entries_; }
 
 private:

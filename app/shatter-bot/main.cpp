@@ -82,10 +82,10 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    std::string error;
-    const auto catalog = bot::LevelCatalog::Load(options.assetsDir, "Game", &error);
+    const engine::Result<bot::LevelCatalog> catalog =
+        bot::LevelCatalog::Load(options.assetsDir, "Game");
     if (!catalog) {
-        fmt::print(stderr, "{}\n", error);
+        fmt::print(stderr, "{}\n", catalog.Error());
         return 1;
     }
     bool allPass = true;

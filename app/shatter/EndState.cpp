@@ -58,26 +58,24 @@ EndState EndState::Capture(const engine::SettingsStore& store, int64_t frames) {
     return state;
 }
 
-bool EndState::FromJson(const Json& j, EndState* out, std::string* error) {
+engine::Result<EndState> EndState::FromJson(const Json& j) {
     if (!j.is_object()) {
-        *error = "\"end\": expected an object";
-        return false;
+        return engine::Error{"\"end\": expected an object"};
     }
     const auto frames = j.find("frames");
     if (frames == j.end() || !frames->is_number_integer() || frames->get<int64_t>() < 0) {
-        *error = "\"end.frames\": expected an integer of at least 0";
-        return false;
+        return engine::Error{"\"end.frames\": expected an integer of at least 0"};
     }
     for (const char* section : {"keys", "counters"}) {
         if (!j.contains(section) || !j[section].is_object()) {
-            *error = fmt::format("\"end.{}\": expected an object", section);
-            return false;
+            return engine::Error{fmt::format("\"end.{}\": expected an object", section)};
         }
     }
-    out->frames_ = frames->get<int64_t>();
-    out->keys_ = j["keys"];
-    out->counters_ = j["counters"];
-    return true;
+    EndState state;
+    state.frames_ = frames->get<int64_t>();
+    state.keys_ = j["keys"];
+    state.counters_ = j["counters"];
+    return state;
 }
 
 Json EndState::ToJson() const {

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Result.h"
+
 namespace engine {
 class SettingsStore;
 }
@@ -18,8 +20,8 @@ class EndState {
 public:
     /// The store's keys and the shared counters now, after `frames` frames.
     static EndState Capture(const engine::SettingsStore& store, int64_t frames);
-    /// Reads the "end" section of a recording; false with *error naming the field.
-    static bool FromJson(const nlohmann::ordered_json& j, EndState* out, std::string* error);
+    /// Reads the "end" section of a recording; an error names the field.
+    static engine::Result<EndState> FromJson(const nlohmann::ordered_json& j);
     nlohmann::ordered_json ToJson() const;
 
     /// One line per field that differs ("frames", "keys.CurrentLevel", "counters.x"), naming

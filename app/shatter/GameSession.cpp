@@ -104,12 +104,12 @@ int GameSession::Build() {
     AppOptions& options = options_;
     // A replay runs headless on the recording's seed, scene and start keys.
     if (!options.replayFile.empty()) {
-        std::string error;
-        replay_ = ReplayFile::Load(options.replayFile, &error);
-        if (!replay_) {
-            engine::Log::Error(error);
+        engine::Result<ReplayFile> replay = ReplayFile::Load(options.replayFile);
+        if (!replay) {
+            engine::Log::Error(replay.Error());
             return 1;
         }
+        replay_ = std::move(replay).Value();
         scratch_ = std::make_unique<ScratchDataDir>();
         options.headless = true;
         options.seed = replay_->seed;
@@ -119,18 +119,21 @@ int GameSession::Build() {
         options.analyticsLog.clear();
         options.consent = replay_->consentAnswer;
         engine::SettingsStore start(SettingsFile(options.dataDir));
-        if (!WriteSettingsJson(replay_->startSettings, start, &error)) {
-            engine::Log::ErrorF("{}: \"startSettings\": {}", options.replayFile.string(), error);
+        if (const engine::Status written = WriteSettingsJson(replay_->startSettings, start);
+            !written) {
+            engine::Log::ErrorF("{}: \"startSettings\": {}", options.replayFile.string(),
+                                written.Error());
             return 1;
         }
     }
     if (!options.inputFile.empty()) {
-        std::string error;
-        script_ = engine::InputScript::Load(options.inputFile.string(), &error);
-        if (!script_) {
-            engine::Log::Error(error);
+        engine::Result<engine::InputScript> script =
+            engine::InputScript::Load(options.inputFile.string());
+        if (!script) {
+            engine::Log::Error(script.Error());
             return 1;
         }
+        script_ = std::move(script).Value();
     }
     game::RegisterAllComponents(types_);
 
@@ -145,14 +148,15 @@ int GameSession::Build() {
         desc.window.width = options.windowSize[0];
         desc.window.height = options.windowSize[1];
         desc.reportStartup = options.reportStartup;
-        std::string error;
-        desktop_ = engine::DesktopRuntime::Open(desc, &error);
-        if (!desktop_) {
+        engine::Result<std::unique_ptr<engine::DesktopRuntime>> desktop =
+            engine::DesktopRuntime::Open(desc);
+        if (!desktop) {
             engine::Log::ErrorF(
                 "cannot start the window and renderer: {}; --headless runs without a window",
-                error);
+                desktop.Error());
             return 1;
         }
+        desktop_ = std::move(desktop).Value();
     }
 
     // A stop signal before the settings are loaded ends the run having written nothing.
@@ -315,9 +319,8 @@ int GameSession::Finish() {
     if (!options.recordFile.empty() && !replay_) {
         recording_.input = *input_->Recording();
         recording_.end = EndState::Capture(*store_, ran_);
-        std::string error;
-        if (!recording_.Save(options.recordFile, &error)) {
-            engine::Log::Error(error);
+        if (const engine::Status saved = recording_.Save(options.recordFile); !saved) {
+            engine::Log::Error(saved.Error());
             return *exitCode_ = 1;
         }
     }

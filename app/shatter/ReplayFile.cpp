@@ -12,18 +12,16 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Reads the fields other than the input actions; on a problem *problem names the field.
-bool ReadFields(const Json& root, ReplayFile* out, std::string* problem) {
+// Reads the fields other than the input actions; a problem names the field.
+engine::Status ReadFields(const Json& root, ReplayFile* out) {
     const auto seed = root.find("seed");
     if (seed == root.end() || !seed->is_number_unsigned()) {
-        *problem = "\"seed\": expected an integer of at least 0";
-        return false;
+        return engine::Error{"\"seed\": expected an integer of at least 0"};
     }
     out->seed = seed->get<uint64_t>();
     const auto scene = root.find("scene");
     if (scene == root.end() || !scene->is_string() || scene->get<std::string>().size() > 256) {
-        *problem = "\"scene\": expected a scene name";
-        return false;
+        return engine::Error{"\"scene\": expected a scene name"};
     }
     out->scene = scene->get<std::string>();
     const auto screen = root.find("screen");
@@ -31,22 +29,19 @@ bool ReadFields(const Json& root, ReplayFile* out, std::string* problem) {
         !(*screen)[0].is_number() || !(*screen)[1].is_number() ||
         !((*screen)[0].get<double>() >= 1 && (*screen)[0].get<double>() <= 16384) ||
         !((*screen)[1].get<double>() >= 1 && (*screen)[1].get<double>() <= 16384)) {
-        *problem = "\"screen\": expected [width, height] in pixels, 1 to 16384";
-        return false;
+        return engine::Error{"\"screen\": expected [width, height] in pixels, 1 to 16384"};
     }
     out->screenPixels = {(*screen)[0].get<float>(), (*screen)[1].get<float>()};
     const auto settings = root.find("startSettings");
     if (settings == root.end() || !settings->is_object()) {
-        *problem = "\"startSettings\": expected an object of stored keys";
-        return false;
+        return engine::Error{"\"startSettings\": expected an object of stored keys"};
     }
     out->startSettings = *settings;
     // Recordings made before the consent question was kept have none: a headless start.
     if (const auto consent = root.find("consent"); consent != root.end()) {
         const auto waits = consent->is_object() ? consent->find("waits") : consent->end();
         if (waits == consent->end() || !waits->is_boolean()) {
-            *problem = "\"consent.waits\": expected true or false";
-            return false;
+            return engine::Error{"\"consent.waits\": expected true or false"};
         }
         out->consentWaits = waits->get<bool>();
         const auto answer = consent->find("answer");
@@ -55,72 +50,67 @@ bool ReadFields(const Json& root, ReplayFile* out, std::string* problem) {
         } else if (*answer == "agree" || *answer == "refuse") {
             out->consentAnswer = *answer == "agree";
         } else {
-            *problem = "\"consent.answer\": expected \"agree\", \"refuse\" or null";
-            return false;
+            return engine::Error{"\"consent.answer\": expected \"agree\", \"refuse\" or null"};
         }
     }
     const auto frames = root.find("frameSeconds");
     if (frames == root.end() || !frames->is_array()) {
-        *problem = "\"frameSeconds\": expected an array of frame lengths";
-        return false;
+        return engine::Error{"\"frameSeconds\": expected an array of frame lengths"};
     }
     out->frameSeconds.reserve(frames->size());
     for (size_t i = 0; i < frames->size(); ++i) {
         const Json& f = (*frames)[i];
         const double seconds = f.is_number() ? f.get<double>() : -1.0;
         if (!(seconds > 0.0 && seconds <= ReplayFile::kMaxFrameSeconds)) {
-            *problem = fmt::format("\"frameSeconds[{}]\": expected seconds above 0, at most {}", i,
-                                   ReplayFile::kMaxFrameSeconds);
-            return false;
+            return engine::Error{
+                fmt::format("\"frameSeconds[{}]\": expected seconds above 0, at most {}", i,
+                            ReplayFile::kMaxFrameSeconds)};
         }
         out->frameSeconds.push_back(seconds);
     }
-    std::string endProblem;
-    if (!EndState::FromJson(root.contains("end") ? root["end"] : Json(), &out->end, &endProblem)) {
-        *problem = endProblem;
-        return false;
+    engine::Result<EndState> end = EndState::FromJson(root.contains("end") ? root["end"] : Json());
+    if (!end) {
+        return engine::Error{end.Error()};
     }
+    out->end = std::move(end).Value();
     if (out->end.Frames() != static_cast<int64_t>(out->frameSeconds.size())) {
-        *problem = fmt::format("\"end.frames\": {} frames, but \"frameSeconds\" holds {}",
-                               out->end.Frames(), out->frameSeconds.size());
-        return false;
+        return engine::Error{fmt::format("\"end.frames\": {} frames, but \"frameSeconds\" holds {}",
+                                         out->end.Frames(), out->frameSeconds.size())};
     }
-    return true;
+    return {};
 }
 
 }  // namespace
 
-std::optional<ReplayFile> ReplayFile::Load(const std::filesystem::path& path, std::string* error) {
-    std::string text;
-    Json root;
+engine::Result<ReplayFile> ReplayFile::Load(const std::filesystem::path& path) {
     // A pipe (`--replay <(...)`) is read too.
-    if (!engine::UntrustedJson::ReadText(path, path.string(), kMaxBytes, &text, error,
-                                         engine::WholeFile::Kinds::Any) ||
-        !engine::UntrustedJson::Parse(text, path.string(), &root, error)) {
-        return std::nullopt;
+    const engine::Result<std::string> text = engine::UntrustedJson::ReadText(
+        path, path.string(), kMaxBytes, engine::WholeFile::Kinds::Any);
+    if (!text) {
+        return engine::Error{text.Error()};
     }
-    if (!root.is_object()) {
-        *error = fmt::format("{}: not a JSON object", path.string());
-        return std::nullopt;
+    const engine::Result<Json> root = engine::UntrustedJson::Parse<Json>(*text, path.string());
+    if (!root) {
+        return engine::Error{root.Error()};
+    }
+    if (!root->is_object()) {
+        return engine::Error{fmt::format("{}: not a JSON object", path.string())};
     }
     ReplayFile file;
-    std::string problem;
-    if (!ReadFields(root, &file, &problem)) {
-        *error = fmt::format("{}: {}", path.string(), problem);
-        return std::nullopt;
+    if (const engine::Status read = ReadFields(*root, &file); !read) {
+        return engine::Error{fmt::format("{}: {}", path.string(), read.Error())};
     }
     // The actions are checked one by one by the script reader (a bad one is logged and left
     // out); the recording is then no longer the play it was, which the end check reports.
-    std::optional<engine::InputScript> input =
-        engine::InputScript::Parse(text, path.string(), error);
+    engine::Result<engine::InputScript> input = engine::InputScript::Parse(*text, path.string());
     if (!input) {
-        return std::nullopt;
+        return engine::Error{input.Error()};
     }
-    file.input = std::move(*input);
+    file.input = std::move(input).Value();
     return file;
 }
 
-bool ReplayFile::Save(const std::filesystem::path& path, std::string* error) const {
+engine::Status ReplayFile::Save(const std::filesystem::path& path) const {
     Json root = Json::parse(input.ToJson());
     root["seed"] = seed;
     root["scene"] = scene;
@@ -135,10 +125,9 @@ bool ReplayFile::Save(const std::filesystem::path& path, std::string* error) con
     file << root.dump(1, ' ', false, Json::error_handler_t::replace) << '\n';
     file.close();
     if (!file) {
-        *error = fmt::format("{}: cannot be written", path.string());
-        return false;
+        return engine::Error{fmt::format("{}: cannot be written", path.string())};
     }
-    return true;
+    return {};
 }
 
 }  // namespace shatter

@@ -15,6 +15,7 @@
 
 #include "app/shatter/EndState.h"
 #include "engine/core/Math.h"
+#include "engine/core/Result.h"
 #include "engine/input/InputScript.h"
 
 namespace shatter {
@@ -39,10 +40,10 @@ public:
     engine::InputScript input;
     EndState end;
 
-    /// Reads and checks a recording: nullopt with *error naming the file and the field.
-    static std::optional<ReplayFile> Load(const std::filesystem::path& path, std::string* error);
-    /// False with *error when the file cannot be written.
-    bool Save(const std::filesystem::path& path, std::string* error) const;
+    /// Reads and checks a recording; an error names the file and the field.
+    static engine::Result<ReplayFile> Load(const std::filesystem::path& path);
+    /// An error when the file cannot be written.
+    engine::Status Save(const std::filesystem::path& path) const;
 };
 
 }  // namespace shatter

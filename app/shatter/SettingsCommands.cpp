@@ -41,11 +41,9 @@ nlohmann::ordered_json SettingsJson(const engine::SettingsStore& store) {
     return out;
 }
 
-bool WriteSettingsJson(const nlohmann::ordered_json& keys, engine::SettingsStore& store,
-                       std::string* error) {
+engine::Status WriteSettingsJson(const nlohmann::ordered_json& keys, engine::SettingsStore& store) {
     if (!keys.is_object()) {
-        *error = "expected an object of keys";
-        return false;
+        return engine::Error{"expected an object of keys"};
     }
     for (const auto& [key, item] : keys.items()) {
         const auto type = item.is_object() ? item.find("type") : item.end();
@@ -60,9 +58,8 @@ bool WriteSettingsJson(const nlohmann::ordered_json& keys, engine::SettingsStore
              (typeName == "float" && value->is_number() && std::isfinite(value->get<double>())) ||
              (typeName == "string" && value->is_string()));
         if (!ok) {
-            *error = "\"" + engine::UntrustedJson::ExcerptText(key) +
-                     "\": expected {\"type\": int|float|string, \"value\": ...}";
-            return false;
+            return engine::Error{"\"" + engine::UntrustedJson::ExcerptText(key) +
+                                 "\": expected {\"type\": int|float|string, \"value\": ...}"};
         }
         if (typeName == "int") {
             store.SetInt(key, static_cast<int>(value->get<int64_t>()));
@@ -72,25 +69,23 @@ bool WriteSettingsJson(const nlohmann::ordered_json& keys, engine::SettingsStore
             store.SetString(key, value->get<std::string>());
         }
     }
-    return true;
+    return {};
 }
 
 bool LockDataDir(const std::filesystem::path& dataDir, engine::FolderLock& lock) {
-    std::string error;
-    switch (lock.Take(dataDir, "shatter.lock", &error)) {
-        case engine::FolderLock::Result::Locked:
-            return true;
-        case engine::FolderLock::Result::Busy:
-            engine::Log::ErrorF(
-                "another copy of the game uses the data folder {}; quit it first (or pass another "
-                "--data-dir)",
-                dataDir.string());
-            return false;
-        case engine::FolderLock::Result::Failed:
-            engine::Log::WarningF("{}; running without the data folder's lock", error);
-            return true;
+    const engine::Result<engine::FolderLock::Outcome> taken = lock.Take(dataDir, "shatter.lock");
+    if (!taken) {
+        engine::Log::WarningF("{}; running without the data folder's lock", taken.Error());
+        return true;
     }
-    return false;
+    if (*taken == engine::FolderLock::Outcome::Busy) {
+        engine::Log::ErrorF(
+            "another copy of the game uses the data folder {}; quit it first (or pass another "
+            "--data-dir)",
+            dataDir.string());
+        return false;
+    }
+    return true;
 }
 
 // Reading takes no lock: it works while the game runs, and never writes.

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Result.h"
+
 namespace engine {
 class FolderLock;
 class SettingsStore;
@@ -16,10 +18,9 @@ namespace shatter {
 /// Every stored key with its type and value: {"key": {"type": "int", "value": 3}, ...}.
 nlohmann::ordered_json SettingsJson(const engine::SettingsStore& store);
 
-/// Writes every key of a SettingsJson object into the store. False with *error naming the
-/// key and what is wrong when an entry is malformed (the entries before it are written).
-bool WriteSettingsJson(const nlohmann::ordered_json& keys, engine::SettingsStore& store,
-                       std::string* error);
+/// Writes every key of a SettingsJson object into the store. An error names the key and what
+/// is wrong when an entry is malformed (the entries before it are written).
+engine::Status WriteSettingsJson(const nlohmann::ordered_json& keys, engine::SettingsStore& store);
 
 /// Prints the store as one JSON object {"key": {"type": "int", "value": 3}, ...}; returns the
 /// process exit code.

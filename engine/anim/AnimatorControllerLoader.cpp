@@ -377,24 +377,22 @@ std::shared_ptr<const AnimatorController> FromJson(const Json& root, const std::
 
 std::shared_ptr<const AnimatorController> AnimatorControllerLoader::Load(
     const std::string& path, const std::string& fileLabel) {
-    Json root;
-    std::string error;
-    if (!UntrustedJson::LoadFile(path, fileLabel, kMaxFileBytes, &root, &error)) {
-        Log::Error(error);
+    const Result<Json> root = UntrustedJson::LoadFile<Json>(path, fileLabel, kMaxFileBytes);
+    if (!root) {
+        Log::Error(root.Error());
         return nullptr;
     }
-    return FromJson(root, fileLabel);
+    return FromJson(*root, fileLabel);
 }
 
 std::shared_ptr<const AnimatorController> AnimatorControllerLoader::Parse(
     std::string_view text, const std::string& fileLabel) {
-    Json root;
-    std::string error;
-    if (!UntrustedJson::Parse(text, fileLabel, &root, &error)) {
-        Log::Error(error);
+    const Result<Json> root = UntrustedJson::Parse<Json>(text, fileLabel);
+    if (!root) {
+        Log::Error(root.Error());
         return nullptr;
     }
-    return FromJson(root, fileLabel);
+    return FromJson(*root, fileLabel);
 }
 
 }  // namespace engine

@@ -28,9 +28,8 @@ AudioEngine::AudioEngine(World& world, const AudioDesc& desc) : world_(world) {
     // Opening the device (and its mixer thread) takes a while on some systems: it goes on
     // while the rest of the start runs, and the first sound or frame end takes the result.
     // Without threads it opens at the end of the first frame, or at the first sound.
-    opening_ = opener_.Submit([this, voices = desc.maxVoices] {
-        opened_.backend = OpenAlBackend::Open(voices, &opened_.error);
-    });
+    opening_ =
+        opener_.Submit([this, voices = desc.maxVoices] { opened_ = OpenAlBackend::Open(voices); });
 }
 
 AudioEngine::~AudioEngine() = default;
@@ -42,11 +41,13 @@ AudioBackend* AudioEngine::Output(bool wait) {
         }
         opener_.Wait(opening_);
         opening_ = 0;
-        OpenedOutput opened = std::move(opened_);
-        if (!opened.backend) {
-            Log::WarningF("audio: {}; playing silently", opened.error);
+        Result<std::unique_ptr<AudioBackend>> opened = std::move(opened_);
+        if (!opened) {
+            Log::WarningF("audio: {}; playing silently", opened.Error());
+            UseOutput(nullptr);
+        } else {
+            UseOutput(std::move(opened).Value());
         }
-        UseOutput(std::move(opened.backend));
     }
     return backend_.get();
 }

@@ -19,6 +19,7 @@
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/BackgroundWorker.h"
 #include "engine/core/Object.h"
+#include "engine/core/Result.h"
 #include "engine/loop/Subsystem.h"
 
 namespace engine {
@@ -102,11 +103,6 @@ private:
         uint64_t order = 0;  // start order, for choosing a voice to take over
     };
 
-    struct OpenedOutput {
-        std::unique_ptr<AudioBackend> backend;  // null when no device could be opened
-        std::string error;
-    };
-
     /// The output once open; null while it is still opening, unless wait.
     AudioBackend* Output(bool wait);
     /// Plays through backend, or silently (recorded) when it is null.
@@ -122,7 +118,8 @@ private:
 
     World& world_;
     std::unique_ptr<ClipLibrary> clips_;
-    OpenedOutput opened_;  // the opener's until opening_ has finished
+    // The opener's until opening_ has finished: the device, or why there is none.
+    Result<std::unique_ptr<AudioBackend>> opened_ = Error{"the output is still opening"};
     std::unique_ptr<AudioBackend> backend_;
     NullAudioBackend* recorder_ = nullptr;
     int maxVoices_ = 0;

@@ -27,20 +27,19 @@ void ApplyParams(ALuint source, const VoiceParams& params) {
 
 }  // namespace
 
-std::unique_ptr<OpenAlBackend> OpenAlBackend::Open(int maxVoices, std::string* error) {
+Result<std::unique_ptr<OpenAlBackend>> OpenAlBackend::Open(int maxVoices) {
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device) {
-        *error = "no OpenAL output device";
-        return nullptr;
+        return Error{"no OpenAL output device"};
     }
     ALCcontext* context = alcCreateContext(device, nullptr);
     if (!context || !alcMakeContextCurrent(context)) {
-        *error = fmt::format("OpenAL context failed (error {:#x})", alcGetError(device));
+        const ALCenum failure = alcGetError(device);
         if (context) {
             alcDestroyContext(context);
         }
         alcCloseDevice(device);
-        return nullptr;
+        return Error{fmt::format("OpenAL context failed (error {:#x})", failure)};
     }
     std::unique_ptr<OpenAlBackend> backend(new OpenAlBackend(device, context));
     alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
@@ -55,8 +54,7 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::Open(int maxVoices, std::string* e
         backend->sources_.push_back(source);
     }
     if (backend->sources_.empty()) {
-        *error = "OpenAL gave no sources";
-        return nullptr;
+        return Error{"OpenAL gave no sources"};
     }
     return backend;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/core/Result.h"
 
 struct ALCdevice_struct;
 struct ALCcontext_struct;
@@ -17,9 +18,9 @@ namespace engine {
 
 class OpenAlBackend final : public AudioBackend {
 public:
-    /// Opens the default device with up to maxVoices sources; null (and *error set) when no
-    /// device or context can be had.
-    static std::unique_ptr<OpenAlBackend> Open(int maxVoices, std::string* error);
+    /// Opens the default device with up to maxVoices sources; an error when no device or
+    /// context can be had.
+    static Result<std::unique_ptr<OpenAlBackend>> Open(int maxVoices);
     ~OpenAlBackend() override;
 
     const char* Name() const override { return "OpenAL"; }

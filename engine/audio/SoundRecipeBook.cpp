@@ -187,24 +187,22 @@ std::vector<SoundRecipe> FromJson(const Json& root, const std::string& fileLabel
 
 std::vector<SoundRecipe> SoundRecipeBook::Load(const std::string& path,
                                                const std::string& fileLabel) {
-    Json root;
-    std::string error;
-    if (!UntrustedJson::LoadFile(path, fileLabel, kMaxFileBytes, &root, &error)) {
-        Log::Error(error);
+    const Result<Json> root = UntrustedJson::LoadFile<Json>(path, fileLabel, kMaxFileBytes);
+    if (!root) {
+        Log::Error(root.Error());
         return {};
     }
-    return FromJson(root, fileLabel);
+    return FromJson(*root, fileLabel);
 }
 
 std::vector<SoundRecipe> SoundRecipeBook::Parse(std::string_view text,
                                                 const std::string& fileLabel) {
-    Json root;
-    std::string error;
-    if (!UntrustedJson::Parse(text, fileLabel, &root, &error)) {
-        Log::Error(error);
+    const Result<Json> root = UntrustedJson::Parse<Json>(text, fileLabel);
+    if (!root) {
+        Log::Error(root.Error());
         return {};
     }
-    return FromJson(root, fileLabel);
+    return FromJson(*root, fileLabel);
 }
 
 }  // namespace engine

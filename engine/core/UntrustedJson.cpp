@@ -194,38 +194,33 @@ void AppendExcerpt(const Json& value, size_t limit, std::string* out) {
 }  // namespace
 
 template <class Json>
-bool UntrustedJson::Parse(std::string_view text, std::string_view fileLabel, Json* out,
-                          std::string* error) {
+Result<Json> UntrustedJson::Parse(std::string_view text, std::string_view fileLabel) {
     Json root;
     BoundedBuilder<Json> builder(root);
     if (Json::sax_parse(text.begin(), text.end(), &builder)) {
-        *out = std::move(root);
-        return true;
+        return root;
     }
-    *out = nullptr;
-    *error = builder.Describe(text, fileLabel);
-    return false;
+    return Error{builder.Describe(text, fileLabel)};
 }
 
-bool UntrustedJson::ReadText(const std::filesystem::path& path, std::string_view fileLabel,
-                             size_t maxBytes, std::string* text, std::string* error,
-                             WholeFile::Kinds kinds) {
+Result<std::string> UntrustedJson::ReadText(const std::filesystem::path& path,
+                                            std::string_view fileLabel, size_t maxBytes,
+                                            WholeFile::Kinds kinds) {
     WholeFile::Result file = WholeFile::Read(path, maxBytes, kinds);
     if (file.status != WholeFile::Status::Read) {
-        *error = fmt::format("{}: {}", fileLabel, WholeFile::Problem(file, maxBytes));
-        return false;
+        return Error{fmt::format("{}: {}", fileLabel, WholeFile::Problem(file, maxBytes))};
     }
-    *text = std::move(file.text);
-    return true;
+    return std::move(file.text);
 }
 
 template <class Json>
-bool UntrustedJson::LoadFile(const std::filesystem::path& path, std::string_view fileLabel,
-                             size_t maxBytes, Json* out, std::string* error,
-                             WholeFile::Kinds kinds) {
-    std::string text;
-    return ReadText(path, fileLabel, maxBytes, &text, error, kinds) &&
-           Parse(text, fileLabel, out, error);
+Result<Json> UntrustedJson::LoadFile(const std::filesystem::path& path, std::string_view fileLabel,
+                                     size_t maxBytes, WholeFile::Kinds kinds) {
+    Result<std::string> text = ReadText(path, fileLabel, maxBytes, kinds);
+    if (!text) {
+        return Error{text.Error()};
+    }
+    return Parse<Json>(*text, fileLabel);
 }
 
 template <class Json>
@@ -243,14 +238,13 @@ std::string UntrustedJson::ExcerptText(std::string_view text, size_t maxBytes) {
     return std::string(text.substr(0, keep)) + "...";
 }
 
-template bool UntrustedJson::Parse(std::string_view, std::string_view, nlohmann::json*,
-                                   std::string*);
-template bool UntrustedJson::Parse(std::string_view, std::string_view, nlohmann::ordered_json*,
-                                   std::string*);
-template bool UntrustedJson::LoadFile(const std::filesystem::path&, std::string_view, size_t,
-                                      nlohmann::json*, std::string*, WholeFile::Kinds);
-template bool UntrustedJson::LoadFile(const std::filesystem::path&, std::string_view, size_t,
-                                      nlohmann::ordered_json*, std::string*, WholeFile::Kinds);
+template Result<nlohmann::json> UntrustedJson::Parse(std::string_view, std::string_view);
+template Result<nlohmann::ordered_json> UntrustedJson::Parse(std::string_view, std::string_view);
+template Result<nlohmann::json> UntrustedJson::LoadFile(const std::filesystem::path&,
+                                                        std::string_view, size_t, WholeFile::Kinds);
+template Result<nlohmann::ordered_json> UntrustedJson::LoadFile(const std::filesystem::path&,
+                                                                std::string_view, size_t,
+                                                                WholeFile::Kinds);
 template std::string UntrustedJson::Excerpt(const nlohmann::json&, size_t);
 template std::string UntrustedJson::Excerpt(const nlohmann::ordered_json&, size_t);
 

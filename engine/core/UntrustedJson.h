@@ -11,6 +11,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/core/Result.h"
 #include "engine/core/WholeFile.h"
 
 namespace engine {
@@ -23,25 +24,23 @@ public:
     /// Longest excerpt of a value in an error line, in bytes.
     static constexpr size_t kExcerptBytes = 40;
 
-    /// Parses text as one JSON value into *out (nlohmann::json or nlohmann::ordered_json).
-    /// Never throws. On a syntax error, a number beyond a double or nesting deeper than
-    /// kMaxDepth returns false, leaves *out null and sets *error to one line that starts with
-    /// fileLabel and says where.
+    /// Parses text as one JSON value (Json is nlohmann::json or nlohmann::ordered_json).
+    /// Never throws. A syntax error, a number beyond a double or nesting deeper than kMaxDepth
+    /// fails with one line that starts with fileLabel and says where.
     template <class Json>
-    static bool Parse(std::string_view text, std::string_view fileLabel, Json* out,
-                      std::string* error);
+    static Result<Json> Parse(std::string_view text, std::string_view fileLabel);
 
-    /// Reads a whole file of at most maxBytes into *text (WholeFile: pipes only when kinds
-    /// says Any). On failure returns false and sets *error to one line starting with fileLabel.
-    static bool ReadText(const std::filesystem::path& path, std::string_view fileLabel,
-                         size_t maxBytes, std::string* text, std::string* error,
-                         WholeFile::Kinds kinds = WholeFile::Kinds::RegularOnly);
+    /// Reads a whole file of at most maxBytes (WholeFile: pipes only when kinds says Any). A
+    /// failure is one line starting with fileLabel.
+    static Result<std::string> ReadText(const std::filesystem::path& path,
+                                        std::string_view fileLabel, size_t maxBytes,
+                                        WholeFile::Kinds kinds = WholeFile::Kinds::RegularOnly);
 
     /// ReadText, then Parse; errors as theirs.
     template <class Json>
-    static bool LoadFile(const std::filesystem::path& path, std::string_view fileLabel,
-                         size_t maxBytes, Json* out, std::string* error,
-                         WholeFile::Kinds kinds = WholeFile::Kinds::RegularOnly);
+    static Result<Json> LoadFile(const std::filesystem::path& path, std::string_view fileLabel,
+                                 size_t maxBytes,
+                                 WholeFile::Kinds kinds = WholeFile::Kinds::RegularOnly);
 
     /// The value as compact JSON, cut to at most maxBytes (ending "..." when cut). Reads only
     /// as much of the value as it shows, so a huge or deep value costs no more than a small one.

@@ -63,17 +63,15 @@ bool ReadVec2(const Json& j, Vec2* out) {
     return true;
 }
 
-// Reads one action; on a problem returns false with *error saying which key is wrong.
-bool ReadAction(const Json& j, InputScript::Action* action, std::string* error) {
+// Reads one action; a problem fails with which key is wrong.
+Status ReadAction(const Json& j, InputScript::Action* action) {
     if (!j.is_object()) {
-        *error = "expected an object";
-        return false;
+        return Error{"expected an object"};
     }
     const auto frame = j.find("frame");
     if (frame == j.end() || !frame->is_number_integer() || frame->get<int64_t>() < 0 ||
         frame->get<int64_t>() > kMaxFrame) {
-        *error = fmt::format("\"frame\": expected an integer from 0 to {}", kMaxFrame);
-        return false;
+        return Error{fmt::format("\"frame\": expected an integer from 0 to {}", kMaxFrame)};
     }
     action->frame = frame->get<int64_t>();
     const KindName* found = nullptr;
@@ -85,26 +83,22 @@ bool ReadAction(const Json& j, InputScript::Action* action, std::string* error) 
         const auto kind = std::find_if(std::begin(kKinds), std::end(kKinds),
                                        [&](const KindName& k) { return key == k.key; });
         if (kind == std::end(kKinds)) {
-            *error = fmt::format("unknown key \"{}\"", UntrustedJson::ExcerptText(key));
-            return false;
+            return Error{fmt::format("unknown key \"{}\"", UntrustedJson::ExcerptText(key))};
         }
         if (found) {
-            *error = fmt::format("\"{}\" and \"{}\": one action each", found->key, key);
-            return false;
+            return Error{fmt::format("\"{}\" and \"{}\": one action each", found->key, key)};
         }
         found = &*kind;
     }
     if (!found) {
-        *error =
+        return Error{
             "no action (press, release, swipe, stick, keyDown, keyUp, pointerDown, "
-            "pointerMove, pointerUp)";
-        return false;
+            "pointerMove, pointerUp)"};
     }
     action->kind = found->kind;
     const Json& v = j[found->key];
     const auto bad = [&](const char* expected) {
-        *error = fmt::format("\"{}\": expected {}", found->key, expected);
-        return false;
+        return Error{fmt::format("\"{}\": expected {}", found->key, expected)};
     };
     switch (found->kind) {
         case InputScript::Kind::Press:
@@ -143,8 +137,7 @@ bool ReadAction(const Json& j, InputScript::Action* action, std::string* error) 
     if (const auto pointer = j.find("pointer"); pointer != j.end()) {
         if (!pointer->is_number_integer() || pointer->get<int64_t>() < 0 ||
             pointer->get<int64_t>() > kMaxPointerId) {
-            *error = "\"pointer\": expected 0 (the mouse) to 9";
-            return false;
+            return Error{"\"pointer\": expected 0 (the mouse) to 9"};
         }
         action->pointer = static_cast<int>(pointer->get<int64_t>());
     }
@@ -157,35 +150,32 @@ bool ReadAction(const Json& j, InputScript::Action* action, std::string* error) 
         } else if (name == "middle") {
             action->mouseButton = MouseButton::Middle;
         } else {
-            *error = "\"button\": expected left, right or middle";
-            return false;
+            return Error{"\"button\": expected left, right or middle"};
         }
     }
-    return true;
+    return {};
 }
 
 }  // namespace
 
-std::optional<InputScript> InputScript::Parse(std::string_view text, const std::string& fileLabel,
-                                              std::string* error) {
-    Json root;
-    if (!UntrustedJson::Parse(text, fileLabel, &root, error)) {
-        return std::nullopt;
+Result<InputScript> InputScript::Parse(std::string_view text, const std::string& fileLabel) {
+    const Result<Json> parsed = UntrustedJson::Parse<Json>(text, fileLabel);
+    if (!parsed) {
+        return Error{parsed.Error()};
     }
+    const Json& root = *parsed;
     const auto actions = root.is_object() ? root.find("actions") : root.end();
     if (!root.is_object() || actions == root.end() || !actions->is_array()) {
-        *error = fmt::format("{}: expected an object with an \"actions\" array", fileLabel);
-        return std::nullopt;
+        return Error{fmt::format("{}: expected an object with an \"actions\" array", fileLabel)};
     }
     InputScript script;
     script.actions_.reserve(actions->size());
     for (size_t i = 0; i < actions->size(); ++i) {
         Action action;
-        std::string problem;
-        if (ReadAction((*actions)[i], &action, &problem)) {
+        if (const Status read = ReadAction((*actions)[i], &action); read) {
             script.actions_.push_back(std::move(action));
         } else {
-            Log::ErrorF("{}: actions[{}]: {}; left out", fileLabel, i, problem);
+            Log::ErrorF("{}: actions[{}]: {}; left out", fileLabel, i, read.Error());
         }
     }
     // One sort rather than an insertion per action: a long replay written out of order would
@@ -195,13 +185,14 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, const std::
     return script;
 }
 
-std::optional<InputScript> InputScript::Load(const std::string& path, std::string* error) {
+Result<InputScript> InputScript::Load(const std::string& path) {
     // A pipe (`--input <(...)`) is read too; the buffer follows the file's size, not the limit.
-    std::string text;
-    if (!UntrustedJson::ReadText(path, path, kMaxFileBytes, &text, error, WholeFile::Kinds::Any)) {
-        return std::nullopt;
+    const Result<std::string> text =
+        UntrustedJson::ReadText(path, path, kMaxFileBytes, WholeFile::Kinds::Any);
+    if (!text) {
+        return Error{text.Error()};
     }
-    return Parse(text, path, error);
+    return Parse(*text, path);
 }
 
 std::string InputScript::ToJson() const {
@@ -241,15 +232,14 @@ std::string InputScript::ToJson() const {
     return Json{{"actions", std::move(actions)}}.dump(1);
 }
 
-bool InputScript::Save(const std::string& path, std::string* error) const {
+Status InputScript::Save(const std::string& path) const {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file << ToJson() << '\n';
     file.close();
     if (!file) {
-        *error = fmt::format("{}: cannot be written", path);
-        return false;
+        return Error{fmt::format("{}: cannot be written", path)};
     }
-    return true;
+    return {};
 }
 
 InputScript& InputScript::Add(Action action) {

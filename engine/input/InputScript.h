@@ -17,12 +17,12 @@
 // finger; "button" is left (default), right or middle.
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Result.h"
 #include "engine/input/InputEvents.h"
 #include "engine/input/Key.h"
 
@@ -52,15 +52,14 @@ public:
         MouseButton mouseButton = MouseButton::Left;
     };
 
-    /// Reads a script. A malformed file is refused (nullopt, *error naming the file); a bad
+    /// Reads a script. A malformed file is refused with an error naming the file; a bad
     /// action is logged, naming the file and the action's index, and left out.
-    static std::optional<InputScript> Parse(std::string_view text, const std::string& fileLabel,
-                                            std::string* error);
-    static std::optional<InputScript> Load(const std::string& path, std::string* error);
+    static Result<InputScript> Parse(std::string_view text, const std::string& fileLabel);
+    static Result<InputScript> Load(const std::string& path);
     /// The script in the file format above, which Parse reads back unchanged.
     std::string ToJson() const;
-    /// Writes ToJson to a file; false with *error when it cannot be written.
-    bool Save(const std::string& path, std::string* error) const;
+    /// Writes ToJson to a file; an error when it cannot be written.
+    Status Save(const std::string& path) const;
 
     /// Adds an action, kept in frame order (after those of the same frame).
     InputScript& Add(Action action);

@@ -28,13 +28,11 @@ std::string InfoLog(GLuint object, bool isProgram) {
     return log;
 }
 
-/// A compiled shader, or 0 with *error set.
-GLuint Compile(GLenum stage, const std::filesystem::path& file, const std::string& header,
-               std::string* error) {
+/// A compiled shader, or why there is none.
+Result<GLuint> Compile(GLenum stage, const std::filesystem::path& file, const std::string& header) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        *error = fmt::format("{}: shader file cannot be read", file.string());
-        return 0;
+        return Error{fmt::format("{}: shader file cannot be read", file.string())};
     }
     std::stringstream text;
     text << in.rdbuf();
@@ -47,10 +45,9 @@ GLuint Compile(GLenum stage, const std::filesystem::path& file, const std::strin
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (ok != GL_TRUE) {
-        *error =
-            fmt::format("{}: shader does not compile:\n{}", file.string(), InfoLog(shader, false));
+        const std::string log = InfoLog(shader, false);
         glDeleteShader(shader);
-        return 0;
+        return Error{fmt::format("{}: shader does not compile:\n{}", file.string(), log)};
     }
     return shader;
 }
@@ -63,31 +60,31 @@ std::string GlProgram::Header(bool es) {
               : "#version 330 core\n";
 }
 
-std::unique_ptr<GlProgram> GlProgram::Load(const std::filesystem::path& dir, std::string_view name,
-                                           const std::string& header, std::string* error) {
+Result<std::unique_ptr<GlProgram>> GlProgram::Load(const std::filesystem::path& dir,
+                                                   std::string_view name,
+                                                   const std::string& header) {
     const std::filesystem::path base = dir / std::string(name);
-    const GLuint vertex = Compile(GL_VERTEX_SHADER, base.string() + ".vert", header, error);
-    if (vertex == 0) {
-        return nullptr;
+    const Result<GLuint> vertex = Compile(GL_VERTEX_SHADER, base.string() + ".vert", header);
+    if (!vertex) {
+        return Error{vertex.Error()};
     }
-    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, base.string() + ".frag", header, error);
-    if (fragment == 0) {
-        glDeleteShader(vertex);
-        return nullptr;
+    const Result<GLuint> fragment = Compile(GL_FRAGMENT_SHADER, base.string() + ".frag", header);
+    if (!fragment) {
+        glDeleteShader(*vertex);
+        return Error{fragment.Error()};
     }
     const GLuint program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
+    glAttachShader(program, *vertex);
+    glAttachShader(program, *fragment);
     glLinkProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
+    glDeleteShader(*vertex);
+    glDeleteShader(*fragment);
     GLint ok = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (ok != GL_TRUE) {
-        *error = fmt::format("{}.vert/.frag: shaders do not link:\n{}", base.string(),
-                             InfoLog(program, true));
+        const std::string log = InfoLog(program, true);
         glDeleteProgram(program);
-        return nullptr;
+        return Error{fmt::format("{}.vert/.frag: shaders do not link:\n{}", base.string(), log)};
     }
     return std::unique_ptr<GlProgram>(new GlProgram(program));
 }

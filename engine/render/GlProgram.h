@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Result.h"
 #include "engine/render/GlApi.h"
 
 namespace engine {
@@ -18,10 +19,11 @@ public:
     /// What goes in front of every shader source of a context.
     static std::string Header(bool es);
 
-    /// Compiles and links; null when a file is missing or does not compile or link, with
-    /// *error naming the file and holding the driver's info log.
-    static std::unique_ptr<GlProgram> Load(const std::filesystem::path& dir, std::string_view name,
-                                           const std::string& header, std::string* error);
+    /// Compiles and links; fails when a file is missing or does not compile or link, with an
+    /// error naming the file and holding the driver's info log.
+    static Result<std::unique_ptr<GlProgram>> Load(const std::filesystem::path& dir,
+                                                   std::string_view name,
+                                                   const std::string& header);
     ~GlProgram();
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;

@@ -68,28 +68,27 @@ bool ContextLost() {
 
 }  // namespace
 
-std::unique_ptr<GlRenderer> GlRenderer::Create(const GlRendererDesc& desc, std::string* error) {
+Result<std::unique_ptr<GlRenderer>> GlRenderer::Create(const GlRendererDesc& desc) {
     std::unique_ptr<GlRenderer> renderer(new GlRenderer());
-    if (!renderer->Init(desc, error)) {
-        Log::ErrorF("renderer: {}", *error);
-        return nullptr;
+    if (const Status ready = renderer->Init(desc); !ready) {
+        Log::ErrorF("renderer: {}", ready.Error());
+        return Error{ready.Error()};
     }
     return renderer;
 }
 
-bool GlRenderer::Init(const GlRendererDesc& desc, std::string* error) {
+Status GlRenderer::Init(const GlRendererDesc& desc) {
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     if (!version) {
-        *error = "no current OpenGL context";
-        return false;
+        return Error{"no current OpenGL context"};
     }
     es_ = std::strncmp(version, "OpenGL ES", 9) == 0;
     shadowMapSize_ = desc.shadowMapSize;
     shaderDir_ = desc.shaderDir;
     shaderHeader_ = GlProgram::Header(es_);
     // Every first frame draws UI; the 3D programs wait for the first frame that draws 3D.
-    if (!BuildProgram(ProgramId::Ui, error)) {
-        return false;
+    if (Status built = BuildProgram(ProgramId::Ui); !built) {
+        return built;
     }
     glGenVertexArrays(1, &skyVao_);
 
@@ -129,7 +128,7 @@ bool GlRenderer::Init(const GlRendererDesc& desc, std::string* error) {
     glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, kStride,
                           Offset(offsetof(UiBatcher::Vertex, textured)));
     glBindVertexArray(0);
-    return true;
+    return {};
 }
 
 const char* GlRenderer::ProgramName(ProgramId id) {
@@ -137,13 +136,15 @@ const char* GlRenderer::ProgramName(ProgramId id) {
     return kNames[static_cast<size_t>(id)];
 }
 
-bool GlRenderer::BuildProgram(ProgramId id, std::string* error) {
+Status GlRenderer::BuildProgram(ProgramId id) {
     ProgramSlot& slot = programs_[static_cast<size_t>(id)];
-    slot.program = GlProgram::Load(shaderDir_, ProgramName(id), shaderHeader_, error);
-    if (!slot.program) {
+    Result<std::unique_ptr<GlProgram>> program =
+        GlProgram::Load(shaderDir_, ProgramName(id), shaderHeader_);
+    if (!program) {
         slot.failed = true;
-        return false;
+        return Error{program.Error()};
     }
+    slot.program = std::move(program).Value();
     const GlProgram& p = *slot.program;
     switch (id) {
         case ProgramId::Ui:
@@ -185,15 +186,14 @@ bool GlRenderer::BuildProgram(ProgramId id, std::string* error) {
             particleCameraUp_ = p.Uniform("uCameraUp");
             break;
     }
-    return true;
+    return {};
 }
 
 const GlProgram* GlRenderer::Program(ProgramId id) {
     ProgramSlot& slot = programs_[static_cast<size_t>(id)];
     if (!slot.program && !slot.failed) {
-        std::string error;
-        if (!BuildProgram(id, &error) && !ContextLost()) {
-            Log::ErrorF("renderer: {}; what it draws is left out", error);
+        if (const Status built = BuildProgram(id); !built && !ContextLost()) {
+            Log::ErrorF("renderer: {}; what it draws is left out", built.Error());
         }
     }
     return slot.program.get();

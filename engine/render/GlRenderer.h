@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Result.h"
 #include "engine/render/GlApi.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderQueue.h"
@@ -32,11 +33,11 @@ struct GlRendererDesc {
 
 class GlRenderer final : public Renderer {
 public:
-    /// Needs a current context. Builds the UI's shaders: null when they fail, with *error
-    /// naming the shader file and holding the driver's log (also logged as an error). The
-    /// others are built by the first frame that needs them; one that fails is logged the
-    /// same way, once, and what it would draw is left out.
-    static std::unique_ptr<GlRenderer> Create(const GlRendererDesc& desc, std::string* error);
+    /// Needs a current context. Builds the UI's shaders: an error when they fail, naming the
+    /// shader file and holding the driver's log (also logged as an error). The others are
+    /// built by the first frame that needs them; one that fails is logged the same way, once,
+    /// and what it would draw is left out.
+    static Result<std::unique_ptr<GlRenderer>> Create(const GlRendererDesc& desc);
     ~GlRenderer() override;
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
@@ -79,11 +80,11 @@ private:
     };
 
     GlRenderer() = default;
-    bool Init(const GlRendererDesc& desc, std::string* error);
+    Status Init(const GlRendererDesc& desc);
 
     static const char* ProgramName(ProgramId id);
     /// Compiles and links one program and looks up its uniforms.
-    bool BuildProgram(ProgramId id, std::string* error);
+    Status BuildProgram(ProgramId id);
     /// The program, built on first use; null (logged once) when it does not build.
     const GlProgram* Program(ProgramId id);
     /// Makes the shadow map on first use; false (logged once) when it cannot be drawn into.

@@ -19,8 +19,8 @@ using Json = nlohmann::json;
 
 /// The point (radius, height) of a profile, or a reason it is none.
 bool ReadPoint(const Json& value, Vec2& point, std::string& problem) {
-    const bool pair = value.is_array() && value.size() == 2 && value[0].is_number() &&
-                      value[1].is_number();
+    const bool pair =
+        value.is_array() && value.size() == 2 && value[0].is_number() && value[1].is_number();
     if (!pair) {
         problem = fmt::format("expected [radius, height], got {}", UntrustedJson::Excerpt(value));
         return false;
@@ -43,29 +43,26 @@ LatheProfiles LatheProfiles::Load(const std::filesystem::path& file) {
     LatheProfiles profiles;
     const std::string label = file.filename().string();
     if (!std::filesystem::exists(file)) {
-        Log::WarningF("{}: not found; only the built-in mesh recipes are available",
-                      file.string());
+        Log::WarningF("{}: not found; only the built-in mesh recipes are available", file.string());
         return profiles;
     }
-    Json root;
-    std::string error;
-    if (!UntrustedJson::LoadFile(file, label, kMaxFileBytes, &root, &error)) {
-        Log::ErrorF("{}; no lathe profiles", error);
+    const Result<Json> root = UntrustedJson::LoadFile<Json>(file, label, kMaxFileBytes);
+    if (!root) {
+        Log::ErrorF("{}; no lathe profiles", root.Error());
         return profiles;
     }
-    profiles.Read(root, label);
+    profiles.Read(*root, label);
     return profiles;
 }
 
 LatheProfiles LatheProfiles::Parse(std::string_view text, const std::string& label) {
     LatheProfiles profiles;
-    Json root;
-    std::string error;
-    if (!UntrustedJson::Parse(text, label, &root, &error)) {
-        Log::ErrorF("{}; no lathe profiles", error);
+    const Result<Json> root = UntrustedJson::Parse<Json>(text, label);
+    if (!root) {
+        Log::ErrorF("{}; no lathe profiles", root.Error());
         return profiles;
     }
-    profiles.Read(root, label);
+    profiles.Read(*root, label);
     return profiles;
 }
 

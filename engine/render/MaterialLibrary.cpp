@@ -60,23 +60,22 @@ void MaterialLibrary::LoadFile(const std::filesystem::path& file) {
         Log::WarningF("{}: not found; only inline materials are available", file.string());
         return;
     }
-    Json root;
-    std::string error;
-    if (!UntrustedJson::LoadFile(file, file.filename().string(), kMaxFileBytes, &root, &error)) {
-        Log::ErrorF("{}; no named materials", error);
+    const Result<Json> root =
+        UntrustedJson::LoadFile<Json>(file, file.filename().string(), kMaxFileBytes);
+    if (!root) {
+        Log::ErrorF("{}; no named materials", root.Error());
         return;
     }
-    Load(root, file.filename().string());
+    Load(*root, file.filename().string());
 }
 
 void MaterialLibrary::LoadText(std::string_view text, const std::string& label) {
-    Json root;
-    std::string error;
-    if (!UntrustedJson::Parse(text, label, &root, &error)) {
-        Log::ErrorF("{}; no named materials", error);
+    const Result<Json> root = UntrustedJson::Parse<Json>(text, label);
+    if (!root) {
+        Log::ErrorF("{}; no named materials", root.Error());
         return;
     }
-    Load(root, label);
+    Load(*root, label);
 }
 
 void MaterialLibrary::Load(const Json& root, const std::string& label) {

@@ -15,21 +15,21 @@ MeshLibrary& MeshLibrary::Of(World& world) {
     return *library;
 }
 
-std::shared_ptr<const Mesh> MeshLibrary::Get(std::string_view recipe, std::span<const float> params,
-                                             std::string* error) {
+Result<std::shared_ptr<const Mesh>> MeshLibrary::Get(std::string_view recipe,
+                                                     std::span<const float> params) {
     std::string request = MeshRecipes::Key(recipe, params);
     if (auto it = byRequest_.find(request); it != byRequest_.end()) {
         return it->second;
     }
     const std::vector<Vec2>* profile = profiles_.Find(recipe);
-    std::optional<Mesh> built = profile ? MeshRecipes::BuildProfile(recipe, *profile, params, error)
-                                        : MeshRecipes::Build(recipe, params, error);
+    Result<Mesh> built = profile ? MeshRecipes::BuildProfile(recipe, *profile, params)
+                                 : MeshRecipes::Build(recipe, params);
     if (!built) {
-        return nullptr;
+        return Error{built.Error()};
     }
     auto [it, added] = byCanonicalKey_.try_emplace(built->Key());
     if (added) {
-        it->second = std::make_shared<const Mesh>(std::move(*built));
+        it->second = std::make_shared<const Mesh>(std::move(built).Value());
     }
     byRequest_.emplace(std::move(request), it->second);
     return it->second;

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "engine/core/Result.h"
 #include "engine/render/LatheProfiles.h"
 #include "engine/render/Mesh.h"
 
@@ -26,9 +27,8 @@ public:
     explicit MeshLibrary(LatheProfiles profiles = {}) : profiles_(std::move(profiles)) {}
 
     /// The mesh of a named profile or a recipe and its parameters (see MeshRecipes); null with
-    /// one line in *error when there is neither of that name or the parameters are wrong.
-    std::shared_ptr<const Mesh> Get(std::string_view recipe, std::span<const float> params,
-                                    std::string* error);
+    /// one line of error when there is neither of that name or the parameters are wrong.
+    Result<std::shared_ptr<const Mesh>> Get(std::string_view recipe, std::span<const float> params);
     size_t Count() const { return byCanonicalKey_.size(); }
 
 private:

@@ -245,8 +245,7 @@ const std::vector<Recipe>& Recipes() {
 
 }  // namespace
 
-std::optional<Mesh> MeshRecipes::Build(std::string_view name, std::span<const float> params,
-                                       std::string* error) {
+Result<Mesh> MeshRecipes::Build(std::string_view name, std::span<const float> params) {
     const Recipe* recipe = nullptr;
     for (const Recipe& r : Recipes()) {
         if (r.name == name) {
@@ -254,35 +253,30 @@ std::optional<Mesh> MeshRecipes::Build(std::string_view name, std::span<const fl
         }
     }
     if (!recipe) {
-        *error = fmt::format("unknown mesh recipe \"{}\"", name);
-        return std::nullopt;
+        return Error{fmt::format("unknown mesh recipe \"{}\"", name)};
     }
     Values values{};
     if (recipe->variadic) {
         if (params.size() < 4 || params.size() % 2 != 0 || params.size() > 512) {
-            *error =
-                fmt::format("mesh \"{}\" takes (radius, height) pairs: 2 to 256 of them", name);
-            return std::nullopt;
+            return Error{
+                fmt::format("mesh \"{}\" takes (radius, height) pairs: 2 to 256 of them", name)};
         }
         for (float p : params) {
             if (!std::isfinite(p) || std::abs(p) > 100.0f) {
-                *error = fmt::format("mesh \"{}\": profile values lie within ±100 m", name);
-                return std::nullopt;
+                return Error{fmt::format("mesh \"{}\": profile values lie within ±100 m", name)};
             }
         }
     } else {
         if (params.size() > recipe->params.size()) {
-            *error = fmt::format("mesh \"{}\" takes at most {} parameters, got {}", name,
-                                 recipe->params.size(), params.size());
-            return std::nullopt;
+            return Error{fmt::format("mesh \"{}\" takes at most {} parameters, got {}", name,
+                                     recipe->params.size(), params.size())};
         }
         for (size_t i = 0; i < recipe->params.size(); ++i) {
             const ParamRange& range = recipe->params[i];
             const float value = i < params.size() ? params[i] : range.defaultValue;
             if (!(value >= range.min && value <= range.max)) {
-                *error = fmt::format("mesh \"{}\" parameter {} ({}) must lie in {}..{}, got {}",
-                                     name, i, range.name, range.min, range.max, value);
-                return std::nullopt;
+                return Error{fmt::format("mesh \"{}\" parameter {} ({}) must lie in {}..{}, got {}",
+                                         name, i, range.name, range.min, range.max, value)};
             }
             values[i] = value;
         }
@@ -295,14 +289,12 @@ std::optional<Mesh> MeshRecipes::Build(std::string_view name, std::span<const fl
     return std::move(builder).Build(Key(name, resolved));
 }
 
-std::optional<Mesh> MeshRecipes::BuildProfile(std::string_view name,
-                                              std::span<const Vec2> profile,
-                                              std::span<const float> params, std::string* error) {
+Result<Mesh> MeshRecipes::BuildProfile(std::string_view name, std::span<const Vec2> profile,
+                                       std::span<const float> params) {
     const float segments = params.empty() ? kFineSegments.defaultValue : params[0];
     if (params.size() > 1 || !(segments >= kFineSegments.min && segments <= kFineSegments.max)) {
-        *error = fmt::format("mesh \"{}\" takes one parameter, segments in {}..{}", name,
-                             kFineSegments.min, kFineSegments.max);
-        return std::nullopt;
+        return Error{fmt::format("mesh \"{}\" takes one parameter, segments in {}..{}", name,
+                                 kFineSegments.min, kFineSegments.max)};
     }
     MeshBuilder builder;
     builder.AddLathe(profile, static_cast<int>(segments));

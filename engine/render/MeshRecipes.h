@@ -11,12 +11,12 @@
 // Content's own round shapes are named lathe profiles read from data (LatheProfiles), turned
 // by BuildProfile.
 
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Result.h"
 #include "engine/render/Mesh.h"
 
 namespace engine {
@@ -24,15 +24,14 @@ namespace engine {
 class MeshRecipes {
 public:
     /// Builds a recipe. Missing parameters take their defaults; unknown names, too many
-    /// parameters or values out of range give nullopt with one line in *error. The mesh's key
-    /// holds the parameters with defaults filled in, equal for equal meshes.
-    static std::optional<Mesh> Build(std::string_view name, std::span<const float> params,
-                                     std::string* error);
+    /// parameters or values out of range fail with one line. The mesh's key holds the
+    /// parameters with defaults filled in, equal for equal meshes.
+    static Result<Mesh> Build(std::string_view name, std::span<const float> params);
     /// Turns a named profile ((radius, height) points, metres) about Y with [segments] (3..128,
-    /// 32 unless given); more parameters or a count out of range give nullopt with one line in
-    /// *error. Keyed like a recipe ("bottle_wine(32)").
-    static std::optional<Mesh> BuildProfile(std::string_view name, std::span<const Vec2> profile,
-                                            std::span<const float> params, std::string* error);
+    /// 32 unless given); more parameters or a count out of range fail with one line. Keyed like
+    /// a recipe ("bottle_wine(32)").
+    static Result<Mesh> BuildProfile(std::string_view name, std::span<const Vec2> profile,
+                                     std::span<const float> params);
     /// The name and parameters as one key ("cylinder(16)").
     static std::string Key(std::string_view name, std::span<const float> params);
     /// Every recipe name.

@@ -29,15 +29,14 @@ void MeshRenderer::OnCreate() {
 }
 
 void MeshRenderer::SetMesh(std::string recipe, std::vector<float> params) {
-    std::string error;
-    std::shared_ptr<const Mesh> found = MeshLibrary::Of(World()).Get(recipe, params, &error);
+    Result<std::shared_ptr<const Mesh>> found = MeshLibrary::Of(World()).Get(recipe, params);
     if (!found) {
-        LogFieldError(*this, "mesh", error);
+        LogFieldError(*this, "mesh", found.Error());
         return;
     }
     mesh = std::move(recipe);
     meshParams = std::move(params);
-    mesh_ = std::move(found);
+    mesh_ = std::move(found).Value();
 }
 
 void MeshRenderer::SetMaterial(const std::string& name) {
@@ -75,12 +74,12 @@ const Material& MeshRenderer::CurrentMaterial() const {
 
 void MeshRenderer::ResolveMesh() {
     MeshLibrary& library = MeshLibrary::Of(World());
-    std::string error;
-    mesh_ = library.Get(mesh, meshParams, &error);
-    if (!mesh_) {
-        LogFieldError(*this, "mesh", error + "; drawn as a box");
-        mesh_ = library.Get("box", {}, &error);
+    Result<std::shared_ptr<const Mesh>> found = library.Get(mesh, meshParams);
+    if (!found) {
+        LogFieldError(*this, "mesh", found.Error() + "; drawn as a box");
+        found = library.Get("box", {});
     }
+    mesh_ = std::move(found).Value();
 }
 
 void MeshRenderer::ResolveMaterial() {

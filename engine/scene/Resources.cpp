@@ -43,10 +43,12 @@ const SceneDocument* Resources::Template(std::string_view name) {
         Log::ErrorF("no template \"{}\" in {}/templates or {}/levels", name, assetsDir_.string(),
                     assetsDir_.string());
     } else {
-        std::string error;
-        document = SceneDocument::Load(path.string(), SceneDocument::Kind::Template, &error);
-        if (!document) {
-            Log::Error(error);
+        Result<std::unique_ptr<SceneDocument>> loaded =
+            SceneDocument::Load(path.string(), SceneDocument::Kind::Template);
+        if (loaded) {
+            document = std::move(loaded).Value();
+        } else {
+            Log::Error(loaded.Error());
         }
     }
     const SceneDocument* result = document.get();

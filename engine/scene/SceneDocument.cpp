@@ -21,26 +21,26 @@ size_t SceneDocument::ObjectCount() const {
     return data_->entries.size();
 }
 
-std::unique_ptr<SceneDocument> SceneDocument::Parse(std::string_view text, std::string fileLabel,
-                                                    Kind kind, std::string* error) {
-    auto data = std::make_unique<Data>();
-    if (!UntrustedJson::Parse(text, fileLabel, &data->root, error)) {
-        return nullptr;
+Result<std::unique_ptr<SceneDocument>> SceneDocument::Parse(std::string_view text,
+                                                            std::string fileLabel, Kind kind) {
+    Result<nlohmann::json> root = UntrustedJson::Parse<nlohmann::json>(text, fileLabel);
+    if (!root) {
+        return Error{root.Error()};
     }
+    auto data = std::make_unique<Data>();
+    data->root = std::move(root).Value();
     if (kind == Kind::Scene) {
         if (!data->root.is_object() || !data->root.contains("objects") ||
             !data->root["objects"].is_array()) {
-            *error = fmt::format("{}: a scene file must be an object with an \"objects\" array",
-                                 fileLabel);
-            return nullptr;
+            return Error{fmt::format("{}: a scene file must be an object with an \"objects\" array",
+                                     fileLabel)};
         }
         for (const auto& entry : data->root["objects"]) {
             data->entries.push_back(&entry);
         }
     } else {
         if (!data->root.is_object()) {
-            *error = fmt::format("{}: a template file must be one object", fileLabel);
-            return nullptr;
+            return Error{fmt::format("{}: a template file must be one object", fileLabel)};
         }
         data->entries.push_back(&data->root);
     }
@@ -48,13 +48,12 @@ std::unique_ptr<SceneDocument> SceneDocument::Parse(std::string_view text, std::
         new SceneDocument(std::move(fileLabel), kind, std::move(data)));
 }
 
-std::unique_ptr<SceneDocument> SceneDocument::Load(const std::string& path, Kind kind,
-                                                   std::string* error) {
-    std::string text;
-    if (!UntrustedJson::ReadText(path, path, kMaxFileBytes, &text, error)) {
-        return nullptr;
+Result<std::unique_ptr<SceneDocument>> SceneDocument::Load(const std::string& path, Kind kind) {
+    const Result<std::string> text = UntrustedJson::ReadText(path, path, kMaxFileBytes);
+    if (!text) {
+        return Error{text.Error()};
     }
-    return Parse(text, path, kind, error);
+    return Parse(*text, path, kind);
 }
 
 }  // namespace engine

@@ -6,19 +6,20 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Result.h"
+
 namespace engine {
 
 class SceneDocument {
 public:
     enum class Kind { Scene, Template };
 
-    /// Parses file text. On a syntax error or a malformed top level returns null and sets
-    /// *error to one line naming the file and the place.
-    static std::unique_ptr<SceneDocument> Parse(std::string_view text, std::string fileLabel,
-                                                Kind kind, std::string* error);
+    /// Parses file text. A syntax error or a malformed top level fails with one line naming
+    /// the file and the place.
+    static Result<std::unique_ptr<SceneDocument>> Parse(std::string_view text,
+                                                        std::string fileLabel, Kind kind);
     /// Reads and parses a file (size-capped); errors as Parse.
-    static std::unique_ptr<SceneDocument> Load(const std::string& path, Kind kind,
-                                               std::string* error);
+    static Result<std::unique_ptr<SceneDocument>> Load(const std::string& path, Kind kind);
 
     ~SceneDocument();
     SceneDocument(const SceneDocument&) = delete;

@@ -32,12 +32,13 @@ SceneManager::~SceneManager() = default;
 
 bool SceneManager::LoadBuildList() {
     const std::string path = (world_.Resources().AssetsDir() / "scenes" / "build.json").string();
-    nlohmann::json j;
-    std::string error;
-    if (!UntrustedJson::LoadFile(path, path, kMaxBuildListBytes, &j, &error)) {
-        Log::Error(error);
+    const Result<nlohmann::json> list =
+        UntrustedJson::LoadFile<nlohmann::json>(path, path, kMaxBuildListBytes);
+    if (!list) {
+        Log::Error(list.Error());
         return false;
     }
+    const nlohmann::json& j = *list;
     const auto scenes = j.is_object() ? j.find("scenes") : j.end();
     if (!j.is_object() || scenes == j.end() || !scenes->is_array()) {
         Log::ErrorF("{}: expected {{\"scenes\": [\"Name\", ...]}}", path);
@@ -73,20 +74,17 @@ int SceneManager::BuildIndexOf(std::string_view name) const {
     return -1;
 }
 
-std::unique_ptr<SceneDocument> SceneManager::LoadDocument(std::string_view name,
-                                                          std::string* error) const {
+Result<std::unique_ptr<SceneDocument>> SceneManager::LoadDocument(std::string_view name) const {
     if (!IsPlainFileName(name)) {
-        *error = fmt::format("scene name \"{}\" is not a plain file name",
-                             UntrustedJson::ExcerptText(name));
-        return nullptr;
+        return Error{fmt::format("scene name \"{}\" is not a plain file name",
+                                 UntrustedJson::ExcerptText(name))};
     }
     return SceneDocument::Load(
         (world_.Resources().AssetsDir() / "scenes" / (std::string(name) + ".json")).string(),
-        SceneDocument::Kind::Scene, error);
+        SceneDocument::Kind::Scene);
 }
 
-std::shared_ptr<const SceneDocument> SceneManager::Parsed(std::string_view name,
-                                                          std::string* error) {
+Result<std::shared_ptr<const SceneDocument>> SceneManager::Parsed(std::string_view name) {
     const std::filesystem::path path =
         world_.Resources().AssetsDir() / "scenes" / (std::string(name) + ".json");
     std::error_code ec;
@@ -97,14 +95,19 @@ std::shared_ptr<const SceneDocument> SceneManager::Parsed(std::string_view name,
         cached->second.size == size) {
         return cached->second.document;
     }
-    std::shared_ptr<const SceneDocument> document = LoadDocument(name, error);
-    if (!document || ec) {
+    Result<std::unique_ptr<SceneDocument>> loaded = LoadDocument(name);
+    if (!loaded || ec) {
         if (cached != parsed_.end()) {
             parsed_.erase(cached);
         }
-        return document;
     }
-    parsed_[std::string(name)] = {time, size, document};
+    if (!loaded) {
+        return Error{loaded.Error()};
+    }
+    std::shared_ptr<const SceneDocument> document = std::move(loaded).Value();
+    if (!ec) {
+        parsed_[std::string(name)] = {time, size, document};
+    }
     return document;
 }
 
@@ -168,10 +171,9 @@ void SceneManager::EndOfFrame() {
     PendingLoad& load = *pending_;
     if (!load.parsed) {
         load.parsed = true;
-        std::string error;
-        load.document = Parsed(load.name, &error);
-        if (!load.document) {
-            Log::ErrorF("LoadScene \"{}\": {}", load.name, error);
+        Result<std::shared_ptr<const SceneDocument>> document = Parsed(load.name);
+        if (!document) {
+            Log::ErrorF("LoadScene \"{}\": {}", load.name, document.Error());
             if (load.progress) {
                 load.progress->failed_ = true;
                 load.progress->done_ = true;
@@ -179,6 +181,7 @@ void SceneManager::EndOfFrame() {
             pending_.reset();
             return;
         }
+        load.document = std::move(document).Value();
         load.builder = std::make_unique<SceneBuilder>(world_, *load.document);
         if (load.background) {
             load.progress->progress_ = 0.1f;
@@ -202,13 +205,12 @@ void SceneManager::EndOfFrame() {
 }
 
 bool SceneManager::LoadSceneNow(std::string_view name) {
-    std::string error;
-    const auto document = Parsed(name, &error);
+    const Result<std::shared_ptr<const SceneDocument>> document = Parsed(name);
     if (!document) {
-        Log::Error(error);
+        Log::Error(document.Error());
         return false;
     }
-    SceneBuilder builder(world_, *document);
+    SceneBuilder builder(world_, *document.Value());
     builder.Step(SIZE_MAX);
     SwapIn(builder, std::string(name));
     return true;

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Result.h"
+
 namespace engine {
 
 class World;
@@ -69,9 +71,9 @@ public:
 private:
     struct PendingLoad;
 
-    /// The scene file of a name; null (and *error set) for a name that is not a plain file
-    /// name, so no name from a file or a flag reaches outside assets/scenes.
-    std::unique_ptr<SceneDocument> LoadDocument(std::string_view name, std::string* error) const;
+    /// The scene file of a name; an error for a name that is not a plain file name, so no
+    /// name from a file or a flag reaches outside assets/scenes.
+    Result<std::unique_ptr<SceneDocument>> LoadDocument(std::string_view name) const;
 
     struct ParsedScene {
         std::filesystem::file_time_type time;
@@ -80,8 +82,8 @@ private:
     };
 
     /// The scene file parsed, from the last parse when the file has the same size and time;
-    /// null with *error set when it cannot be read or parsed.
-    std::shared_ptr<const SceneDocument> Parsed(std::string_view name, std::string* error);
+    /// an error when it cannot be read or parsed.
+    Result<std::shared_ptr<const SceneDocument>> Parsed(std::string_view name);
     std::string NameForIndex(int buildIndex) const;
     void Request(std::string name, bool background, std::shared_ptr<SceneLoadProgress> progress);
     /// Unloads the old scene's objects, then makes the built ones live.

@@ -22,8 +22,8 @@ FolderLock::~FolderLock() {
     }
 }
 
-FolderLock::Result FolderLock::Take(const std::filesystem::path& folder, const char* fileName,
-                                    std::string* error) {
+Result<FolderLock::Outcome> FolderLock::Take(const std::filesystem::path& folder,
+                                             const char* fileName) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     const std::filesystem::path path = folder / fileName;
@@ -32,31 +32,28 @@ FolderLock::Result FolderLock::Take(const std::filesystem::path& folder, const c
     for (int attempt = 0; attempt < 8; ++attempt) {
         const int fd = OwnedFile::OpenOrCreate(path, O_RDWR);
         if (fd < 0) {
-            *error = fmt::format("{} cannot be made ({})", path.string(),
-                                 std::system_category().message(errno));
-            return Result::Failed;
+            return Error{fmt::format("{} cannot be made ({})", path.string(),
+                                     std::system_category().message(errno))};
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const int lockError = errno;
             ::close(fd);
             if (lockError == EWOULDBLOCK) {
-                return Result::Busy;
+                return Outcome::Busy;
             }
-            *error = fmt::format("{} cannot be locked ({})", path.string(),
-                                 std::system_category().message(lockError));
-            return Result::Failed;
+            return Error{fmt::format("{} cannot be locked ({})", path.string(),
+                                     std::system_category().message(lockError))};
         }
         struct stat held {};
         struct stat named {};
         if (::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 &&
             held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
             fd_ = fd;
-            return Result::Locked;
+            return Outcome::Locked;
         }
         ::close(fd);
     }
-    *error = fmt::format("{} keeps being replaced", path.string());
-    return Result::Failed;
+    return Error{fmt::format("{} keeps being replaced", path.string())};
 }
 
 }  // namespace engine

@@ -8,16 +8,16 @@
 // the soak test's checker) takes no lock and works while the game runs.
 
 #include <filesystem>
-#include <string>
+
+#include "engine/core/Result.h"
 
 namespace engine {
 
 class FolderLock {
 public:
-    enum class Result {
+    enum class Outcome {
         Locked,  ///< this process holds the folder
-        Busy,    ///< another process holds it
-        Failed   ///< no lock file could be made or locked (a read-only folder): nothing to hold
+        Busy     ///< another process holds it
     };
 
     FolderLock() = default;
@@ -27,8 +27,9 @@ public:
     FolderLock& operator=(const FolderLock&) = delete;
 
     /// Locks `<folder>/<fileName>`, making the folder and the file when missing (a link in
-    /// the file's place is replaced). Never waits. On Failed, *error says why.
-    Result Take(const std::filesystem::path& folder, const char* fileName, std::string* error);
+    /// the file's place is replaced). Never waits. Fails, saying why, when no lock file could
+    /// be made or locked (a read-only folder): there is nothing to hold.
+    Result<Outcome> Take(const std::filesystem::path& folder, const char* fileName);
     bool Held() const { return fd_ >= 0; }
 
 private:

@@ -12,19 +12,21 @@
 
 namespace engine {
 
-std::unique_ptr<DesktopRuntime> DesktopRuntime::Open(const DesktopDesc& desc, std::string* error) {
+Result<std::unique_ptr<DesktopRuntime>> DesktopRuntime::Open(const DesktopDesc& desc) {
     std::unique_ptr<DesktopRuntime> runtime(new DesktopRuntime());
     runtime->desc_ = desc;
-    runtime->window_ = Window::Open(desc.window, error);
-    if (!runtime->window_) {
-        return nullptr;
+    Result<std::unique_ptr<engine::Window>> window = Window::Open(desc.window);
+    if (!window) {
+        return Error{window.Error()};
     }
+    runtime->window_ = std::move(window).Value();
     GlRendererDesc rendererDesc;
     rendererDesc.shaderDir = desc.assetsDir / "shaders";
-    runtime->renderer_ = GlRenderer::Create(rendererDesc, error);
-    if (!runtime->renderer_) {
-        return nullptr;
+    Result<std::unique_ptr<GlRenderer>> renderer = GlRenderer::Create(rendererDesc);
+    if (!renderer) {
+        return Error{renderer.Error()};
     }
+    runtime->renderer_ = std::move(renderer).Value();
     runtime->screen_.Set(runtime->window_->DrawableSize(), runtime->window_->PixelsPerPoint());
     return runtime;
 }

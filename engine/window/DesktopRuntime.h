@@ -4,7 +4,7 @@
 // the --screenshot and --report-startup options. Owned by the application, which must keep
 // it alive longer than the World it is attached to:
 //
-//   auto desktop = engine::DesktopRuntime::Open(desc, &error);   // null: log error, exit
+//   auto desktop = engine::DesktopRuntime::Open(desc);   // failed: log desktop.Error(), exit
 //   engine::World world(types, {assets});
 //   desktop->AttachWindow(world);     // first: events before input is read
 //   auto& input = world.AddSystem(std::make_unique<engine::InputSystem>(world));
@@ -41,9 +41,9 @@ struct DesktopDesc {
 
 class DesktopRuntime {
 public:
-    /// Opens the window and compiles the shaders; null with *error (naming the shader file
-    /// and holding the driver's log when a shader is at fault).
-    static std::unique_ptr<DesktopRuntime> Open(const DesktopDesc& desc, std::string* error);
+    /// Opens the window and compiles the shaders; an error names the shader file and holds
+    /// the driver's log when a shader is at fault.
+    static Result<std::unique_ptr<DesktopRuntime>> Open(const DesktopDesc& desc);
     ~DesktopRuntime();
 
     /// Publishes the Screen and adds the event pump to the world.

@@ -27,7 +27,7 @@ constexpr ContextRequest kContexts[] = {
 
 }  // namespace
 
-std::unique_ptr<Window> Window::Open(const WindowDesc& desc, std::string* error) {
+Result<std::unique_ptr<Window>> Window::Open(const WindowDesc& desc) {
     // With no X or Wayland display SDL falls back to a driver that shows nothing, and the game
     // would play on unseen. Such a driver is only used when asked for by name (tests, benchmarks).
     const bool driverAsked = SDL_getenv("SDL_VIDEODRIVER") || SDL_GetHint(SDL_HINT_VIDEODRIVER);
@@ -37,20 +37,17 @@ std::unique_ptr<Window> Window::Open(const WindowDesc& desc, std::string* error)
         return !value || !*value;
     };
     if (!driverAsked && unset("DISPLAY") && unset("WAYLAND_DISPLAY")) {
-        *error = "no display to show a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
-        return nullptr;
+        return Error{"no display to show a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)"};
     }
 #endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        *error = fmt::format("cannot start SDL video: {}", SDL_GetError());
-        return nullptr;
+        return Error{fmt::format("cannot start SDL video: {}", SDL_GetError())};
     }
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if (!driverAsked && (driver == "offscreen" || driver == "dummy")) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        *error = fmt::format("no display to show a window on (SDL found only its \"{}\" driver)",
-                             driver);
-        return nullptr;
+        return Error{fmt::format(
+            "no display to show a window on (SDL found only its \"{}\" driver)", driver)};
     }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= desc.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
@@ -86,8 +83,7 @@ std::unique_ptr<Window> Window::Open(const WindowDesc& desc, std::string* error)
         return std::unique_ptr<Window>(new Window(window, context));
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    *error = "cannot open a window with an OpenGL context:" + failures;
-    return nullptr;
+    return Error{"cannot open a window with an OpenGL context:" + failures};
 }
 
 Window::~Window() {

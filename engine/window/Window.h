@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Result.h"
 
 union SDL_Event;
 struct SDL_Window;
@@ -23,7 +24,7 @@ class World;
 
 struct WindowDesc {
     std::string title;  ///< the caption the app gives its window
-    int width = 1280;  ///< window points
+    int width = 1280;   ///< window points
     int height = 720;
     bool fullscreen = false;
     bool vsync = true;
@@ -34,8 +35,8 @@ struct WindowDesc {
 class Window {
 public:
     /// Opens the window with an OpenGL 3.3 core context, or GLES 3.0 where there is none
-    /// (the other way round with desc.gles); null with *error when neither can be had.
-    static std::unique_ptr<Window> Open(const WindowDesc& desc, std::string* error);
+    /// (the other way round with desc.gles); an error when neither can be had.
+    static Result<std::unique_ptr<Window>> Open(const WindowDesc& desc);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

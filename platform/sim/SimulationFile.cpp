@@ -23,14 +23,14 @@ SimulationFile& SimulationFile::operator=(SimulationFile&&) noexcept = default;
 SimulationFile SimulationFile::Load(const std::filesystem::path& path) {
     SimulationFile file;
     file.label_ = path.string();
-    auto document = std::make_unique<nlohmann::json>();
-    std::string error;
     // A flag's file: a pipe (`--sim <(...)`) is read too.
-    if (!engine::UntrustedJson::LoadFile(path, file.label_, kMaxBytes, document.get(), &error,
-                                         engine::WholeFile::Kinds::Any)) {
-        engine::Log::ErrorF("{}; the simulation runs with its defaults", error);
+    engine::Result<nlohmann::json> loaded = engine::UntrustedJson::LoadFile<nlohmann::json>(
+        path, file.label_, kMaxBytes, engine::WholeFile::Kinds::Any);
+    if (!loaded) {
+        engine::Log::ErrorF("{}; the simulation runs with its defaults", loaded.Error());
         return file;
     }
+    auto document = std::make_unique<nlohmann::json>(std::move(loaded).Value());
     if (!document->is_object()) {
         engine::Log::ErrorF(
             "{}: expected a JSON object of sections; the simulation runs with "

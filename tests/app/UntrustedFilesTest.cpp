@@ -37,6 +37,11 @@ std::string Path(const fs::path& assets, const char* file) {
     return (assets / file).string();
 }
 
+template <class T>
+std::string ErrorOf(const engine::Result<T>& result) {
+    return result ? std::string() : result.Error();
+}
+
 const Loader kLoaders[] = {
     {"build list", "scenes/build.json",
      [](engine::World& world, const fs::path&) {
@@ -86,21 +91,15 @@ const Loader kLoaders[] = {
      }},
     {"input script", "input.json",
      [](engine::World&, const fs::path& assets) {
-         std::string error;
-         engine::InputScript::Load(Path(assets, "input.json"), &error);
-         return error;
+         return ErrorOf(engine::InputScript::Load(Path(assets, "input.json")));
      }},
     {"replay", "replay.json",
      [](engine::World&, const fs::path& assets) {
-         std::string error;
-         shatter::ReplayFile::Load(assets / "replay.json", &error);
-         return error;
+         return ErrorOf(shatter::ReplayFile::Load(assets / "replay.json"));
      }},
     {"bot's level list", "scenes/Hostile.json",
      [](engine::World&, const fs::path& assets) {
-         std::string error;
-         bot::LevelCatalog::Load(assets, "Hostile", &error);
-         return error;
+         return ErrorOf(bot::LevelCatalog::Load(assets, "Hostile"));
      }},
 };
 

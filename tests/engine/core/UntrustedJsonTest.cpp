@@ -39,19 +39,19 @@ TEST(UntrustedJsonTest, NestingPastTheLimitIsRefusedWithOneLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        nlohmann::json json = 5;
-        std::string error;
-        EXPECT_FALSE(UntrustedJson::Parse(c.text, "deep.json", &json, &error));
-        EXPECT_EQ(error, "deep.json: nested deeper than 256 levels");
-        EXPECT_TRUE(json.is_null());
-        nlohmann::ordered_json ordered;
-        EXPECT_FALSE(UntrustedJson::Parse(c.text, "deep.json", &ordered, &error));
+        const Result<nlohmann::json> json =
+            UntrustedJson::Parse<nlohmann::json>(c.text, "deep.json");
+        ASSERT_FALSE(json.Ok());
+        EXPECT_EQ(json.Error(), "deep.json: nested deeper than 256 levels");
+        const Result<nlohmann::ordered_json> ordered =
+            UntrustedJson::Parse<nlohmann::ordered_json>(c.text, "deep.json");
+        ASSERT_FALSE(ordered.Ok());
+        EXPECT_EQ(ordered.Error(), json.Error());
     }
-    nlohmann::json json;
-    std::string error;
-    ASSERT_TRUE(UntrustedJson::Parse(Nested(limit, "[", "]", "7"), "ok.json", &json, &error))
-        << error;
-    const nlohmann::json* inner = &json;
+    const Result<nlohmann::json> json =
+        UntrustedJson::Parse<nlohmann::json>(Nested(limit, "[", "]", "7"), "ok.json");
+    ASSERT_TRUE(json.Ok()) << json.Error();
+    const nlohmann::json* inner = &*json;
     for (int i = 0; i < limit; ++i) {
         ASSERT_TRUE(inner->is_array() && inner->size() == 1);
         inner = &(*inner)[0];
@@ -61,13 +61,13 @@ TEST(UntrustedJsonTest, NestingPastTheLimitIsRefusedWithOneLine) {
 
 TEST(UntrustedJsonTest, ParsesWhatTheLibraryParses) {
     const char* text = R"({"b": [1, -2, 3.5, "x\u00e9", true, null, {}], "a": {"b": 2}, "b": 0})";
-    nlohmann::json json;
-    nlohmann::ordered_json ordered;
-    std::string error;
-    ASSERT_TRUE(UntrustedJson::Parse(text, "f.json", &json, &error)) << error;
-    ASSERT_TRUE(UntrustedJson::Parse(text, "f.json", &ordered, &error)) << error;
-    EXPECT_EQ(json, nlohmann::json::parse(text));
-    EXPECT_EQ(ordered.dump(), nlohmann::ordered_json::parse(text).dump()) << "keys keep order";
+    const Result<nlohmann::json> json = UntrustedJson::Parse<nlohmann::json>(text, "f.json");
+    const Result<nlohmann::ordered_json> ordered =
+        UntrustedJson::Parse<nlohmann::ordered_json>(text, "f.json");
+    ASSERT_TRUE(json.Ok()) << json.Error();
+    ASSERT_TRUE(ordered.Ok()) << ordered.Error();
+    EXPECT_EQ(*json, nlohmann::json::parse(text));
+    EXPECT_EQ(ordered->dump(), nlohmann::ordered_json::parse(text).dump()) << "keys keep order";
 }
 
 TEST(UntrustedJsonTest, SyntaxErrorsAreOneBoundedLineWithLineAndColumn) {
@@ -89,9 +89,9 @@ TEST(UntrustedJsonTest, SyntaxErrorsAreOneBoundedLineWithLineAndColumn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        nlohmann::json json;
-        std::string error;
-        EXPECT_FALSE(UntrustedJson::Parse(c.text, "f.json", &json, &error));
+        const Result<nlohmann::json> json = UntrustedJson::Parse<nlohmann::json>(c.text, "f.json");
+        ASSERT_FALSE(json.Ok());
+        const std::string& error = json.Error();
         EXPECT_EQ(error.rfind(c.expected, 0), 0u) << error;
         EXPECT_LT(error.size(), 250u) << "the line is bounded, not the input: " << error;
     }

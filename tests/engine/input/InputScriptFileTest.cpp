@@ -30,9 +30,8 @@ TEST(InputScriptFile, ASmallScriptCostsLittleMemory) {
     { std::ofstream("/proc/self/clear_refs") << "5"; }  // the peak starts again from here
     const long before = PeakKiB();
     ASSERT_GT(before, 0);
-    std::string error;
-    const auto script = InputScript::Load(path.string(), &error);
-    ASSERT_TRUE(script.has_value()) << error;
+    const Result<InputScript> script = InputScript::Load(path.string());
+    ASSERT_TRUE(script.Ok()) << script.Error();
     EXPECT_LT(PeakKiB() - before, 8 * 1024) << "a buffer of the 64 MiB limit was filled";
 }
 

@@ -102,8 +102,7 @@ TEST_F(InputSourcesTest, TheBackKeyAndTheDesktopStickKeys) {
 
 TEST_F(InputSourcesTest, BadScriptActionsAreReportedAndLeftOut) {
     LogCapture log;
-    std::string error;
-    const auto script = InputScript::Parse(R"({"actions": [
+    const Result<InputScript> script = InputScript::Parse(R"({"actions": [
         {"frame": 3, "release": "Fire1"},
         {"frame": 1, "press": "Fire1"},
         {"frame": -1, "press": "Fire1"},
@@ -113,8 +112,8 @@ TEST_F(InputSourcesTest, BadScriptActionsAreReportedAndLeftOut) {
         {"frame": 2, "pointerDown": [1, 2], "button": "side"},
         {"frame": 2, "jump": true}
     ]})",
-                                           "bot.json", &error);
-    ASSERT_TRUE(script.has_value()) << error;
+                                                          "bot.json");
+    ASSERT_TRUE(script.Ok()) << script.Error();
     ASSERT_EQ(script->Actions().size(), 2u);
     EXPECT_EQ(script->Actions()[0].kind, InputScript::Kind::Press) << "kept in frame order";
     const auto errors = log.Texts(LogLevel::Error);
@@ -129,8 +128,10 @@ TEST_F(InputSourcesTest, BadScriptActionsAreReportedAndLeftOut) {
     EXPECT_NE(errors[4].find("actions[6]: \"button\""), std::string::npos);
     EXPECT_NE(errors[5].find("actions[7]: unknown key \"jump\""), std::string::npos);
 
-    EXPECT_FALSE(InputScript::Parse("[1, 2", "bad.json", &error).has_value());
-    EXPECT_EQ(error.rfind("bad.json: syntax error at line 1, column 6", 0), 0u) << error;
+    const Result<InputScript> bad = InputScript::Parse("[1, 2", "bad.json");
+    ASSERT_FALSE(bad.Ok());
+    EXPECT_EQ(bad.Error().rfind("bad.json: syntax error at line 1, column 6", 0), 0u)
+        << bad.Error();
 }
 
 }  // namespace

@@ -175,9 +175,9 @@ TEST_F(OnScreenControlsTest, ARecordingReplaysTheSameFrames) {
         live.push_back(Sample());
     }
 
-    std::string error;
-    const auto replay = InputScript::Parse(input->Recording()->ToJson(), "replay.json", &error);
-    ASSERT_TRUE(replay.has_value()) << error;
+    const Result<InputScript> replay =
+        InputScript::Parse(input->Recording()->ToJson(), "replay.json");
+    ASSERT_TRUE(replay.Ok()) << replay.Error();
     Hud fresh;
     fresh.input->Play(*replay);
     for (int frame = 0; frame < 6; ++frame) {

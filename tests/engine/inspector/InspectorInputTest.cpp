@@ -56,9 +56,8 @@ protected:
         desc.window.hidden = true;
         desc.window.vsync = false;
         desc.assetsDir = SHATTER_ASSETS_DIR;
-        std::string error;
-        desktop = test::WithDriverAllocations([&] { return DesktopRuntime::Open(desc, &error); });
-        ASSERT_NE(desktop, nullptr) << error;
+        desktop = test::OpenOrFail([&] { return DesktopRuntime::Open(desc); });
+        ASSERT_NE(desktop, nullptr);
         world = std::make_unique<World>(types, WorldDesc{SHATTER_ASSETS_DIR});
         world->CreateObject("Level");
         desktop->AttachWindow(*world);
@@ -168,9 +167,8 @@ TEST(InspectorOnGles, IsNotInstalledAndLeavesTheFrameFreeOfGlErrors) {
     desc.window.vsync = false;
     desc.window.gles = true;
     desc.assetsDir = SHATTER_ASSETS_DIR;
-    std::string error;
-    auto desktop = test::WithDriverAllocations([&] { return DesktopRuntime::Open(desc, &error); });
-    ASSERT_NE(desktop, nullptr) << error;
+    auto desktop = test::OpenOrFail([&] { return DesktopRuntime::Open(desc); });
+    ASSERT_NE(desktop, nullptr);
     TypeRegistry types;
     World world(types, {SHATTER_ASSETS_DIR});
     desktop->AttachWindow(world);

@@ -58,10 +58,8 @@ protected:
 
     /// A hidden window drawing the world, its frames left in the back buffer to be read.
     void DrawInHiddenWindow(World& world) {
-        std::string error;
-        desktop = test::WithDriverAllocations(
-            [&] { return DesktopRuntime::Open(HiddenDesktop(), &error); });
-        ASSERT_NE(desktop, nullptr) << error;
+        desktop = test::OpenOrFail([&] { return DesktopRuntime::Open(HiddenDesktop()); });
+        ASSERT_NE(desktop, nullptr);
         desktop->AttachWindow(world);
         desktop->AttachRenderer(world);
         desktop->Render()->SetPresenter({});
@@ -76,10 +74,9 @@ TEST_F(GlRendererTest, TheDemoSceneIsDrawnWithItsBottlesAndTheUiOnTop) {
     DesktopDesc desc = HiddenDesktop();
     desc.screenshotPath = shot.string();
     desc.screenshotFrame = 2;
-    std::string error;
     std::unique_ptr<DesktopRuntime> desktop =
-        test::WithDriverAllocations([&] { return DesktopRuntime::Open(desc, &error); });
-    ASSERT_NE(desktop, nullptr) << error;
+        test::OpenOrFail([&] { return DesktopRuntime::Open(desc); });
+    ASSERT_NE(desktop, nullptr);
 
     // Everything the demo runs on: its UI, the gun's animator and sounds, the muzzle flash.
     test::RenderTestWorld scene;
@@ -236,15 +233,13 @@ TEST_F(GlRendererTest, TheShadersAlsoBuildAsGles3) {
     desc.title = "GLES renderer test";
     desc.hidden = true;
     desc.gles = true;
-    std::string error;
-    std::unique_ptr<Window> window =
-        test::WithDriverAllocations([&] { return Window::Open(desc, &error); });
-    ASSERT_NE(window, nullptr) << error;
+    std::unique_ptr<Window> window = test::OpenOrFail([&] { return Window::Open(desc); });
+    ASSERT_NE(window, nullptr);
     GlRendererDesc rendererDesc;
     rendererDesc.shaderDir = std::filesystem::path(SHATTER_ASSETS_DIR) / "shaders";
     std::unique_ptr<GlRenderer> renderer =
-        test::WithDriverAllocations([&] { return GlRenderer::Create(rendererDesc, &error); });
-    ASSERT_NE(renderer, nullptr) << error;
+        test::OpenOrFail([&] { return GlRenderer::Create(rendererDesc); });
+    ASSERT_NE(renderer, nullptr);
     EXPECT_TRUE(renderer->IsEs());
 }
 
@@ -266,17 +261,18 @@ TEST_F(GlRendererTest, AShaderThatDoesNotCompileIsReportedWithItsFileAndTheDrive
         DesktopDesc desc = HiddenDesktop();
         desc.assetsDir = assets;
         LogCapture log;
-        std::string error;
-        std::unique_ptr<DesktopRuntime> runtime =
-            test::WithDriverAllocations([&] { return DesktopRuntime::Open(desc, &error); });
+        Result<std::unique_ptr<DesktopRuntime>> opened =
+            test::WithDriverAllocations([&] { return DesktopRuntime::Open(desc); });
         if (std::string(broken) == "ui.frag") {
             // Nothing could be shown: the start stops.
-            EXPECT_EQ(runtime, nullptr);
+            ASSERT_FALSE(opened.Ok());
+            const std::string& error = opened.Error();
             EXPECT_NE(error.find(message), std::string::npos) << error;
             EXPECT_NE(error.find("error"), std::string::npos) << "the driver's log: " << error;
         } else {
             // The game runs on; the lit surfaces are left out, and said so once.
-            ASSERT_NE(runtime, nullptr) << error;
+            ASSERT_TRUE(opened.Ok()) << opened.Error();
+            const std::unique_ptr<DesktopRuntime>& runtime = *opened;
             test::RenderTestWorld scene;
             runtime->AttachWindow(*scene.world);
             runtime->AttachRenderer(*scene.world);

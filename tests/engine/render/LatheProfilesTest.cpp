@@ -20,22 +20,25 @@ TEST(LatheProfilesTest, ANamedProfileIsBuiltLikeARecipe) {
     MeshLibrary library(LatheProfiles::Parse(
         R"({"profiles": {"cone": [[0, 0], [0.2, 0], [0, 0.5]]}})", "Test.json"));
     EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
-    std::string error;
-    const auto plain = library.Get("cone", {}, &error);
-    ASSERT_NE(plain, nullptr) << error;
+    const Result<std::shared_ptr<const Mesh>> found = library.Get("cone", {});
+    ASSERT_TRUE(found.Ok()) << found.Error();
+    const std::shared_ptr<const Mesh>& plain = *found;
     EXPECT_EQ(plain->Key(), "cone(32)");
     EXPECT_NEAR(plain->BoundsMax().y, 0.5f, 1e-6f);
     EXPECT_NEAR(plain->BoundsMax().x, 0.2f, 1e-6f);
     const std::vector<float> defaults = {32.0f};
-    EXPECT_EQ(library.Get("cone", defaults, &error), plain);
+    const auto spelledOut = library.Get("cone", defaults);
+    ASSERT_TRUE(spelledOut.Ok()) << spelledOut.Error();
+    EXPECT_EQ(*spelledOut, plain);
     const std::vector<float> coarse = {8.0f};
-    const auto other = library.Get("cone", coarse, &error);
-    ASSERT_NE(other, nullptr) << error;
-    EXPECT_LT(other->Vertices().size(), plain->Vertices().size());
+    const auto other = library.Get("cone", coarse);
+    ASSERT_TRUE(other.Ok()) << other.Error();
+    EXPECT_LT((*other)->Vertices().size(), plain->Vertices().size());
 
     for (const std::vector<float>& bad : {std::vector<float>{2.0f}, std::vector<float>{16, 1}}) {
-        error.clear();
-        EXPECT_EQ(library.Get("cone", bad, &error), nullptr);
+        const auto refused = library.Get("cone", bad);
+        ASSERT_FALSE(refused.Ok());
+        const std::string& error = refused.Error();
         EXPECT_NE(error.find("mesh \"cone\""), std::string::npos) << error;
         EXPECT_NE(error.find("segments"), std::string::npos) << error;
     }
@@ -70,8 +73,8 @@ TEST(LatheProfilesTest, EachBadProfileIsOneLineAndLeftOut) {
 
 TEST(LatheProfilesTest, AProfileCannotTakeABuiltInRecipesName) {
     LogCapture log;
-    const LatheProfiles profiles = LatheProfiles::Parse(
-        R"({"profiles": {"cylinder": [[0, 0], [0.1, 0.1]]}})", "Test.json");
+    const LatheProfiles profiles =
+        LatheProfiles::Parse(R"({"profiles": {"cylinder": [[0, 0], [0.1, 0.1]]}})", "Test.json");
     EXPECT_EQ(profiles.Find("cylinder"), nullptr);
     EXPECT_TRUE(log.Contains("Test.json: profile \"cylinder\": the name of a built-in"));
 }

@@ -68,11 +68,10 @@ TEST(MeshRecipesTest, EveryRecipeBuildsAMeshFacingOutwards) {
     const std::vector<float> profile = {0.0f, 0.0f, 0.3f, 0.0f, 0.3f, 0.5f, 0.0f, 0.5f};
     for (std::string_view name : MeshRecipes::Names()) {
         SCOPED_TRACE(std::string(name));
-        std::string error;
         const std::span<const float> params =
             name == "lathe" ? std::span<const float>(profile) : std::span<const float>();
-        const std::optional<Mesh> mesh = MeshRecipes::Build(name, params, &error);
-        ASSERT_TRUE(mesh.has_value()) << error;
+        const Result<Mesh> mesh = MeshRecipes::Build(name, params);
+        ASSERT_TRUE(mesh.Ok()) << mesh.Error();
         ExpectSoundMesh(*mesh, name != "plane");
     }
 }
@@ -82,10 +81,8 @@ TEST(MeshRecipesTest, EveryShippedProfileBuildsAMeshFacingOutwards) {
     ASSERT_FALSE(profiles.Names().empty());
     for (const std::string& name : profiles.Names()) {
         SCOPED_TRACE(name);
-        std::string error;
-        const std::optional<Mesh> mesh =
-            MeshRecipes::BuildProfile(name, *profiles.Find(name), {}, &error);
-        ASSERT_TRUE(mesh.has_value()) << error;
+        const Result<Mesh> mesh = MeshRecipes::BuildProfile(name, *profiles.Find(name), {});
+        ASSERT_TRUE(mesh.Ok()) << mesh.Error();
         ExpectSoundMesh(*mesh, true);
     }
 }
@@ -104,9 +101,9 @@ TEST(MeshRecipesTest, BottlesStandOnTheirOriginAtRealSize) {
     MeshLibrary library(ShippedProfiles());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string error;
-        const std::shared_ptr<const Mesh> mesh = library.Get(c.name, {}, &error);
-        ASSERT_NE(mesh, nullptr) << error;
+        const Result<std::shared_ptr<const Mesh>> found = library.Get(c.name, {});
+        ASSERT_TRUE(found.Ok()) << found.Error();
+        const std::shared_ptr<const Mesh>& mesh = *found;
         EXPECT_NEAR(mesh->BoundsMin().y, 0.0f, 1e-6f);
         EXPECT_GE(mesh->BoundsMax().y, c.minHeight);
         EXPECT_LE(mesh->BoundsMax().y, c.maxHeight);
@@ -132,25 +129,25 @@ TEST(MeshRecipesTest, BadRecipeDataIsRefusedWithAReason) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string error;
-        EXPECT_FALSE(MeshRecipes::Build(c.name, c.params, &error).has_value());
-        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        const Result<Mesh> mesh = MeshRecipes::Build(c.name, c.params);
+        ASSERT_FALSE(mesh.Ok());
+        EXPECT_NE(mesh.Error().find(c.reason), std::string::npos) << mesh.Error();
     }
 }
 
 TEST(MeshRecipesTest, EqualRequestsShareOneMesh) {
     MeshLibrary library;
-    std::string error;
-    const auto plain = library.Get("cylinder", {}, &error);
+    const auto plain = library.Get("cylinder", {});
     const std::vector<float> defaults = {24.0f};
-    const auto spelledOut = library.Get("cylinder", defaults, &error);
+    const auto spelledOut = library.Get("cylinder", defaults);
     const std::vector<float> finer = {48.0f};
-    const auto other = library.Get("cylinder", finer, &error);
-    ASSERT_NE(plain, nullptr);
-    EXPECT_EQ(plain, spelledOut);
-    EXPECT_NE(plain, other);
+    const auto other = library.Get("cylinder", finer);
+    ASSERT_TRUE(plain.Ok() && spelledOut.Ok() && other.Ok());
+    ASSERT_NE(*plain, nullptr);
+    EXPECT_EQ(*plain, *spelledOut);
+    EXPECT_NE(*plain, *other);
     EXPECT_EQ(library.Count(), 2u);
-    EXPECT_EQ(library.Get("nothing", {}, &error), nullptr);
+    EXPECT_FALSE(library.Get("nothing", {}).Ok());
 }
 
 }  // namespace

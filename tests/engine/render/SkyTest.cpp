@@ -22,10 +22,9 @@ TEST(SkyTest, TheSkyIsAGradientFromTheSetsLights) {
     desc.window.hidden = true;
     desc.window.vsync = false;
     desc.assetsDir = SHATTER_ASSETS_DIR;
-    std::string error;
     std::unique_ptr<DesktopRuntime> desktop =
-        test::WithDriverAllocations([&] { return DesktopRuntime::Open(desc, &error); });
-    ASSERT_NE(desktop, nullptr) << error;
+        test::OpenOrFail([&] { return DesktopRuntime::Open(desc); });
+    ASSERT_NE(desktop, nullptr);
     test::RenderTestWorld scene;
     World& world = *scene.world;
     desktop->AttachWindow(world);

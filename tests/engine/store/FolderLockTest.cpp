@@ -14,21 +14,27 @@
 namespace engine {
 namespace {
 
-using Result = FolderLock::Result;
+// What Take gave: "locked", "busy", or the line it failed with.
+std::string Take(FolderLock& lock, const std::filesystem::path& folder) {
+    const Result<FolderLock::Outcome> taken = lock.Take(folder, "lock");
+    if (!taken) {
+        return taken.Error();
+    }
+    return *taken == FolderLock::Outcome::Locked ? "locked" : "busy";
+}
 
 TEST(FolderLock, OneOwnerAtATime) {
     test::TempDir dir;
     const auto folder = dir.Path() / "data";
-    std::string error;
     {
         FolderLock first;
-        ASSERT_EQ(first.Take(folder, "lock", &error), Result::Locked) << error;
+        ASSERT_EQ(Take(first, folder), "locked");
         FolderLock second;
-        EXPECT_EQ(second.Take(folder, "lock", &error), Result::Busy);
+        EXPECT_EQ(Take(second, folder), "busy");
         EXPECT_FALSE(second.Held());
     }
     FolderLock again;
-    EXPECT_EQ(again.Take(folder, "lock", &error), Result::Locked) << "the first let go";
+    EXPECT_EQ(Take(again, folder), "locked") << "the first let go";
 }
 
 TEST(FolderLock, ALinkAsTheLockFileIsReplaced) {
@@ -36,12 +42,11 @@ TEST(FolderLock, ALinkAsTheLockFileIsReplaced) {
     const auto victim = dir.File("victim");
     std::ofstream(victim) << "precious";
     std::filesystem::create_symlink(victim, dir.File("lock"));
-    std::string error;
     FolderLock lock;
-    ASSERT_EQ(lock.Take(dir.Path(), "lock", &error), Result::Locked) << error;
+    ASSERT_EQ(Take(lock, dir.Path()), "locked");
     EXPECT_FALSE(std::filesystem::is_symlink(dir.File("lock")));
     FolderLock second;
-    EXPECT_EQ(second.Take(dir.Path(), "lock", &error), Result::Busy);
+    EXPECT_EQ(Take(second, dir.Path()), "busy");
     std::ifstream in(victim);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
 }

@@ -6,7 +6,11 @@
 // allocated until the driver is unloaded, after which the leak checker cannot even name the
 // library: those allocations are not checked (ours elsewhere still are).
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
+#include <type_traits>
+#include <utility>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -25,6 +29,19 @@ auto WithDriverAllocations(F&& f) {
     __lsan::ScopedDisabler disabler;
 #endif
     return f();
+}
+
+/// Runs open (Window::Open, DesktopRuntime::Open) as WithDriverAllocations does: what it
+/// opened, or null with a test failure holding the reason.
+template <class F>
+auto OpenOrFail(F&& open) {
+    auto opened = WithDriverAllocations(std::forward<F>(open));
+    using Opened = std::remove_cvref_t<decltype(*opened)>;
+    if (!opened) {
+        ADD_FAILURE() << opened.Error();
+        return Opened();
+    }
+    return std::move(opened).Value();
 }
 
 }  // namespace engine::test

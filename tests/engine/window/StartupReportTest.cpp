@@ -31,10 +31,9 @@ TEST(StartupReportTest, NamesTheFirstFrameAndEachLaterScenesFirstFrame) {
     desc.window.vsync = false;
     desc.assetsDir = SHATTER_ASSETS_DIR;
     desc.reportStartup = true;
-    std::string error;
     std::unique_ptr<DesktopRuntime> desktop =
-        test::WithDriverAllocations([&] { return DesktopRuntime::Open(desc, &error); });
-    ASSERT_NE(desktop, nullptr) << error;
+        test::OpenOrFail([&] { return DesktopRuntime::Open(desc); });
+    ASSERT_NE(desktop, nullptr);
     test::RenderTestWorld scene(assets);
     World& world = *scene.world;
     desktop->AttachWindow(world);

@@ -51,9 +51,8 @@ protected:
         desc.title = "Window test";
         desc.hidden = true;
         desc.vsync = false;
-        std::string error;
-        window = test::WithDriverAllocations([&] { return Window::Open(desc, &error); });
-        ASSERT_NE(window, nullptr) << error;
+        window = test::OpenOrFail([&] { return Window::Open(desc); });
+        ASSERT_NE(window, nullptr);
     }
 
     TypeRegistry types;
