@@ -142,11 +142,6 @@ void Animator::ResetTrigger(std::string_view name) {
     }
 }
 
-float Animator::GetFloat(std::string_view name) const {
-    const int i = Parameter(name, Controller::ParameterType::Float);
-    return i >= 0 ? values_[i] : 0.0f;
-}
-
 bool Animator::GetBool(std::string_view name) const {
     const int i = Parameter(name, Controller::ParameterType::Bool);
     return i >= 0 && values_[i] != 0.0f;

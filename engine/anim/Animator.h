@@ -33,7 +33,6 @@ public:
     /// Stays set until a transition that tests it fires (which clears it) or ResetTrigger.
     void SetTrigger(std::string_view name);
     void ResetTrigger(std::string_view name);
-    float GetFloat(std::string_view name) const;
     bool GetBool(std::string_view name) const;
 
     // ---- layers ----

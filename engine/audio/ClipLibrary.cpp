@@ -42,10 +42,6 @@ const AudioClip* ClipLibrary::Find(std::string_view name) const {
     return it == entries_.end() ? nullptr : it->second.get();
 }
 
-bool ClipLibrary::Has(std::string_view name) const {
-    return entries_.find(name) != entries_.end();
-}
-
 const std::string* ClipLibrary::StableName(std::string_view name) const {
     auto it = entries_.find(name);
     return it == entries_.end() ? nullptr : &it->first;

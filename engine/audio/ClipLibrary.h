@@ -35,8 +35,6 @@ public:
     /// The clip, or null when no recipe has that name or it is still being rendered. The
     /// library owns it for its whole life.
     const AudioClip* Find(std::string_view name) const;
-    /// A recipe of that name exists (its clip may still be rendering).
-    bool Has(std::string_view name) const;
     /// The library's own copy of a recipe name, valid for the library's life; null when none.
     const std::string* StableName(std::string_view name) const;
     size_t Count() const { return entries_.size(); }

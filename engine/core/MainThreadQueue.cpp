@@ -38,9 +38,4 @@ size_t MainThreadQueue::Pending() const {
     return items_.size();
 }
 
-void MainThreadQueue::Clear() {
-    std::lock_guard lock(mutex_);
-    items_.clear();
-}
-
 }  // namespace engine

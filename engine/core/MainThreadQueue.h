@@ -28,9 +28,6 @@ public:
     /// Thread-safe. Number of callbacks waiting (due or not).
     size_t Pending() const;
 
-    /// Drops every waiting callback (shutdown, after the posting threads have been joined).
-    void Clear();
-
 private:
     struct Item {
         double due;

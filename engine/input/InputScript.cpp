@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 #include <fmt/core.h>
 #include <nlohmann/json.hpp>
@@ -230,16 +229,6 @@ std::string InputScript::ToJson() const {
         actions.push_back(std::move(j));
     }
     return Json{{"actions", std::move(actions)}}.dump(1);
-}
-
-Status InputScript::Save(const std::string& path) const {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << ToJson() << '\n';
-    file.close();
-    if (!file) {
-        return Error{fmt::format("{}: cannot be written", path)};
-    }
-    return {};
 }
 
 InputScript& InputScript::Add(Action action) {

@@ -58,8 +58,6 @@ public:
     static Result<InputScript> Load(const std::string& path);
     /// The script in the file format above, which Parse reads back unchanged.
     std::string ToJson() const;
-    /// Writes ToJson to a file; an error when it cannot be written.
-    Status Save(const std::string& path) const;
 
     /// Adds an action, kept in frame order (after those of the same frame).
     InputScript& Add(Action action);

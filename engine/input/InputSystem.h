@@ -47,8 +47,8 @@ public:
     bool IsScriptFinished() const;
 
     /// Records every input applied from the next frame on (its frame 0) as a script that
-    /// plays it back: platform events and played script actions alike. Saved with
-    /// InputScript::Save; a replay also needs the same seed and screen size.
+    /// plays it back: platform events and played script actions alike (ToJson gives its file);
+    /// a replay also needs the same seed and screen size.
     void StartRecording();
     /// What has been recorded so far; null when not recording.
     const InputScript* Recording() const { return recording_ ? &*recording_ : nullptr; }

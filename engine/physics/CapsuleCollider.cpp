@@ -15,11 +15,6 @@ void CapsuleCollider::Reflect(TypeBuilder<CapsuleCollider>& t) {
     t.Field("direction", &CapsuleCollider::direction_);
 }
 
-void CapsuleCollider::SetRadius(float radius) {
-    radius_ = radius;
-    ShapeChanged();
-}
-
 void CapsuleCollider::SetHeight(float height) {
     height_ = height;
     ShapeChanged();

@@ -14,7 +14,6 @@ public:
 
     /// Metres before the object's scale; grows with the larger of the two cross axes.
     float Radius() const { return radius_; }
-    void SetRadius(float radius);
     /// Full length, caps included, metres before the object's scale; at least 2 · radius.
     float Height() const { return height_; }
     void SetHeight(float height);

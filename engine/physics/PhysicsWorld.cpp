@@ -363,7 +363,6 @@ void PhysicsWorld::RemoveBody(RigidBody& body) {
     body.id_ = 0;
     body.dirty_ = false;
     body.movePosition_.reset();
-    body.moveRotation_.reset();
 }
 
 void PhysicsWorld::AddCollider(Collider& collider) {

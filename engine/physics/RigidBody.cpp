@@ -101,7 +101,6 @@ void RigidBody::OnDisable() {
 void RigidBody::OnReuse() {
     placedBefore_ = false;
     movePosition_.reset();
-    moveRotation_.reset();
 }
 
 // ---------------------------------------------------------------- settings
@@ -309,14 +308,6 @@ void RigidBody::MovePosition(Vec3 worldPosition) {
     movePosition_ = worldPosition;
 }
 
-void RigidBody::MoveRotation(Quat worldRotation) {
-    if (!IsFinite(worldRotation) || glm::length(worldRotation) < 1e-6f) {
-        ReportContent(kTypeName, Owner(), "MoveRotation", "not a usable rotation; ignored");
-        return;
-    }
-    moveRotation_ = glm::normalize(worldRotation);
-}
-
 // ---------------------------------------------------------------- glue
 
 ContactSide RigidBody::Side() const {
@@ -493,17 +484,15 @@ void RigidBody::PullTransform(PhysicsWorld& physics) {
 }
 
 void RigidBody::ApplyMove(PhysicsWorld& physics, float stepSeconds) {
-    if (!movePosition_ && !moveRotation_) {
+    if (!movePosition_) {
         return;
     }
     const btTransform from = body_->getWorldTransform();
     Vec3 position;
     Quat rotation;
     ObjectPoseOf(from, position, rotation);
-    position = movePosition_.value_or(position);
-    rotation = moveRotation_.value_or(rotation);
+    position = *movePosition_;
     movePosition_.reset();
-    moveRotation_.reset();
 
     btTransform to = BodyTransformOf(position, rotation);
     const float reached = physics.Sweep(*this, from, to, stepSeconds);

@@ -57,7 +57,7 @@ public:
     float Drag() const { return drag_; }
     void SetDrag(float perSecond);
     void SetUseGravity(bool use);
-    /// A kinematic body is moved only by its transform and MovePosition/MoveRotation; it
+    /// A kinematic body is moved only by its transform and MovePosition; it
     /// pushes dynamic bodies and is not pushed. Switchable at any time.
     bool IsKinematic() const { return isKinematic_; }
     void SetKinematic(bool kinematic);
@@ -100,8 +100,6 @@ public:
     /// the first solid collider it meets and reports that. A later call before that step
     /// replaces the target.
     void MovePosition(Vec3 worldPosition);
-    /// As MovePosition, for the world rotation.
-    void MoveRotation(Quat worldRotation);
 
     void OnEnable() override;
     void OnDisable() override;
@@ -128,7 +126,7 @@ private:
     /// Before a step: takes over moves of the transform (a teleport), a changed scale or
     /// moved child colliders (a rebuild) and a changed layer.
     void PullTransform(PhysicsWorld& physics);
-    /// Before a step: carries out MovePosition/MoveRotation.
+    /// Before a step: carries out MovePosition.
     void ApplyMove(PhysicsWorld& physics, float stepSeconds);
     /// After a step: the simulated pose onto the transform (awake dynamic bodies) and the
     /// triggers riding on it.
@@ -169,7 +167,6 @@ private:
     int layer_ = 0;
     int depth_ = 0;  // parents in the hierarchy, so parents write back before children
     std::optional<Vec3> movePosition_;
-    std::optional<Quat> moveRotation_;
 };
 
 }  // namespace engine

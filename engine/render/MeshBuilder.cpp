@@ -131,12 +131,6 @@ void MeshBuilder::AddLathe(std::span<const Vec2> profile, int segments, float ar
     }
 }
 
-void MeshBuilder::Translate(Vec3 offset) {
-    for (MeshVertex& v : vertices_) {
-        v.position += offset;
-    }
-}
-
 Mesh MeshBuilder::Build(std::string key) && {
     return Mesh(std::move(key), std::move(vertices_), std::move(indices_));
 }

@@ -26,9 +26,6 @@ public:
     /// whose last point equals its first is closed (a torus). arcDegrees < 360 leaves a slice.
     void AddLathe(std::span<const Vec2> profile, int segments, float arcDegrees = 360.0f);
 
-    /// Moves every vertex added so far.
-    void Translate(Vec3 offset);
-
     Mesh Build(std::string key) &&;
 
 private:

@@ -51,16 +51,6 @@ void MeshRenderer::SetMaterial(const std::string& name) {
     materialId_ = *id;
 }
 
-void MeshRenderer::SetMaterial(const Material& inlineMaterial) {
-    material.clear();
-    color = inlineMaterial.color;
-    shininess = inlineMaterial.shininess;
-    emissive = inlineMaterial.emissive;
-    texture = inlineMaterial.texture;
-    textureScale = inlineMaterial.textureScale;
-    materialId_ = MaterialLibrary::Of(World()).Intern(inlineMaterial);
-}
-
 const std::shared_ptr<const Mesh>& MeshRenderer::SharedMesh() {
     if (!mesh_) {
         ResolveMesh();

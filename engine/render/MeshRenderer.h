@@ -41,8 +41,6 @@ public:
     void SetMesh(std::string recipe, std::vector<float> params = {});
     /// Swaps to a named material; an unknown name logs and keeps the current one.
     void SetMaterial(const std::string& name);
-    /// Swaps to an inline material.
-    void SetMaterial(const Material& inlineMaterial);
 
     /// The mesh drawn, shared with the world's mesh library (its Positions() feed a convex
     /// hull collider). Resolved on first use if the component is not live yet.

@@ -17,10 +17,6 @@ SceneDocument::SceneDocument(std::string fileLabel, Kind kind, std::unique_ptr<D
 
 SceneDocument::~SceneDocument() = default;
 
-size_t SceneDocument::ObjectCount() const {
-    return data_->entries.size();
-}
-
 Result<std::unique_ptr<SceneDocument>> SceneDocument::Parse(std::string_view text,
                                                             std::string fileLabel, Kind kind) {
     Result<nlohmann::json> root = UntrustedJson::Parse<nlohmann::json>(text, fileLabel);

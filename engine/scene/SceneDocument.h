@@ -27,8 +27,6 @@ public:
 
     const std::string& FileLabel() const { return fileLabel_; }
     Kind DocumentKind() const { return kind_; }
-    /// Objects in the file, counting template instances as one each.
-    size_t ObjectCount() const;
 
     struct Data;
     const Data& Contents() const { return *data_; }

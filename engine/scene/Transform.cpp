@@ -69,9 +69,6 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
 Vec3 Transform::Forward() const {
     return Rotation() * Vec3(0, 0, -1);
 }
-Vec3 Transform::Right() const {
-    return Rotation() * Vec3(1, 0, 0);
-}
 Vec3 Transform::Up() const {
     return Rotation() * Vec3(0, 1, 0);
 }

@@ -46,7 +46,6 @@ public:
     Vec3 InverseTransformPoint(Vec3 world) const;
 
     Vec3 Forward() const;  ///< world -Z of this transform
-    Vec3 Right() const;    ///< world +X
     Vec3 Up() const;       ///< world +Y
 
     /// Moves by a world-space offset.

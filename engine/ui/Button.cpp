@@ -16,13 +16,6 @@ float Button::Shade() const {
     return !interactable_ ? 0.6f : IsPressed() ? 0.8f : 1.0f;
 }
 
-void Button::SetInteractable(bool on) {
-    interactable_ = on;
-    if (!on) {
-        pressCount_ = 0;
-    }
-}
-
 void Button::OnStart() {
     // Checked at start, so a misnamed operation shows when the scene loads, not when played.
     calls_.Check(*this, onClick_);

@@ -24,7 +24,6 @@ public:
 
     /// A non-interactable button ignores presses (they still stop at it) and draws dimmed.
     bool IsInteractable() const { return interactable_; }
-    void SetInteractable(bool on);
     /// A pointer went down on the button and has not been released.
     bool IsPressed() const { return pressCount_ > 0; }
 

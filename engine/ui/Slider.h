@@ -34,7 +34,6 @@ public:
     /// 0..1 along the range (0 when the range is empty).
     float NormalizedValue() const;
     bool IsInteractable() const { return interactable_; }
-    void SetInteractable(bool on) { interactable_ = on; }
 
     std::vector<OperationBinding>& OnValueChanged() { return onValueChanged_; }
 

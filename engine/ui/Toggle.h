@@ -22,7 +22,6 @@ public:
     /// Calls the bindings when the state changes.
     void SetIsOn(bool on);
     bool IsInteractable() const { return interactable_; }
-    void SetInteractable(bool on) { interactable_ = on; }
 
     std::vector<OperationBinding>& OnValueChanged() { return onValueChanged_; }
 

@@ -18,11 +18,6 @@ void AppOpenAd::Show() {
     StartShow({"AdMob", "App open", false}, {"ShowAppOpen", UnitId(), {}}, std::move(events));
 }
 
-void AppOpenAd::Destroy() {
-    Simulator().Record({"DestroyAppOpen", UnitId(), {}});
-    MarkDestroyed();
-}
-
 void AppOpenAd::Load(const AdRequest& request, SdkCall call, LoadDone done) {
     loadDone_ = std::move(done);
     StartLoad(request, std::move(call));

@@ -22,7 +22,6 @@ public:
     AdEvent<AdValue> OnAdPaid;
 
     void Show();
-    void Destroy();
 
 private:
     friend class MobileAds;
