@@ -64,9 +64,10 @@ private:
 struct Bench40Run {
     /// Enters the level with every clip rendered; false, the run failed, when it cannot.
     bool Enter(benchmark::State& state) {
-        if (const char* error = nullptr;
-            !bench::EnterLevel40(game, bench::Level40Bottles::Shipped, &error)) {
-            state.SkipWithError(error);
+        if (const engine::Status entered =
+                bench::EnterLevel40(game, bench::Level40Bottles::Shipped);
+            !entered) {
+            state.SkipWithError(entered.Error().c_str());
             return false;
         }
         // The long clips render on a worker at start-up; on a busy machine that may still run.

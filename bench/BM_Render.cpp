@@ -134,9 +134,10 @@ struct DrawnLevel40 {
         desktop->AttachWindow(game->World());
         game->World().Require<engine::UiSystem>().EnableDrawing();
         desktop->AttachRenderer(game->World());
-        if (const char* failure = nullptr;
-            !bench::EnterLevel40(*game, bench::Level40Bottles::Templates, &failure)) {
-            state.SkipWithError(failure);
+        if (const engine::Status entered =
+                bench::EnterLevel40(*game, bench::Level40Bottles::Templates);
+            !entered) {
+            state.SkipWithError(entered.Error().c_str());
             return false;
         }
         return true;

@@ -67,24 +67,21 @@ bool SwapInBench40(engine::World& world, engine::GameObject& level) {
 
 }  // namespace
 
-bool EnterLevel40(game::test::GameWorld& game, Level40Bottles bottles, const char** error) {
+engine::Status EnterLevel40(game::test::GameWorld& game, Level40Bottles bottles) {
     game.Prefs().SetInt("preferancesSet", 1);
     game.Prefs().SetInt("player0", 1);
     game.Prefs().SetInt("isTutorialFinish", 1);
     game.Prefs().SetInt("startShooting", 1);
     if (!game.World().Scenes().LoadSceneNow("Game")) {
-        *error = "the Game scene did not load";
-        return false;
+        return engine::Error{"the Game scene did not load"};
     }
     engine::GameObject* level = game.World().Find("Levels/Level1");
     if (!level) {
-        *error = "the Game scene has no Levels/Level1";
-        return false;
+        return engine::Error{"the Game scene has no Levels/Level1"};
     }
     if (bottles == Level40Bottles::Shipped) {
         if (!SwapInBench40(game.World(), *level)) {
-            *error = "the Bench40 level did not load";
-            return false;
+            return engine::Error{"the Bench40 level did not load"};
         }
     } else {
         FillBoards(game.World(), *level);
@@ -92,7 +89,7 @@ bool EnterLevel40(game::test::GameWorld& game, Level40Bottles bottles, const cha
     game.Frames(1);
     game.World().SendMessage(*game.World().Find("UI/Menu/PlayButton"), engine::Button::kClick);
     game.Seconds(3.0);  // loaded, and the bottles settled on their boards
-    return true;
+    return {};
 }
 
 }  // namespace bench

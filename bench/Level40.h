@@ -3,6 +3,7 @@
 // level of forty bottles, entered from the menu and left to settle, so frames measure a full
 // level.
 
+#include "engine/core/Result.h"
 #include "tests/support/GameWorld.h"
 
 namespace bench {
@@ -17,7 +18,7 @@ enum class Level40Bottles {
 };
 
 /// Loads the Game scene in a first-run-finished state, fills the first level with 40 bottles,
-/// presses Play and runs 3 s of frames; false (with the reason in *error) when it cannot.
-bool EnterLevel40(game::test::GameWorld& game, Level40Bottles bottles, const char** error);
+/// presses Play and runs 3 s of frames; an error says why when it cannot.
+engine::Status EnterLevel40(game::test::GameWorld& game, Level40Bottles bottles);
 
 }  // namespace bench

@@ -26,6 +26,7 @@
 #include <fmt/core.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Result.h"
 #include "tests/engine/store/TempDir.h"
 #include "tests/soak/SoakChild.h"
 #include "tests/support/RunBinary.h"
@@ -42,13 +43,13 @@ struct Progress {
 
 // The stored level and coins as support reads them, with `shatter --dump-settings`. Any line
 // besides the JSON (a warning about a damaged file) fails the read.
-std::optional<Progress> ReadStored(const std::filesystem::path& dataDir, std::string* why) {
+engine::Result<Progress> ReadStored(const std::filesystem::path& dataDir) {
     const auto run =
         shatter::test::RunBinary("shatter", "--dump-settings --data-dir " + dataDir.string());
     const auto json = nlohmann::json::parse(run.output, nullptr, false);
     if (run.exitCode != 0 || json.is_discarded() || !json.is_object()) {
-        *why = fmt::format("--dump-settings exited {}: {}", run.exitCode, run.output);
-        return std::nullopt;
+        return engine::Error{
+            fmt::format("--dump-settings exited {}: {}", run.exitCode, run.output)};
     }
     const auto value = [&](const char* key) {
         return json.contains(key) ? json[key]["value"].get<int>() : 0;
@@ -134,9 +135,8 @@ void RunKills(int kills, uint32_t seed) {
             completions += line.rfind("completed", 0) == 0 ? 1 : 0;
             EXPECT_NE(line.rfind("error", 0), 0u) << line;
         }
-        std::string why;
-        const std::optional<Progress> now = ReadStored(data, &why);
-        ASSERT_TRUE(now.has_value()) << why;
+        const engine::Result<Progress> now = ReadStored(data);
+        ASSERT_TRUE(now.Ok()) << now.Error();
         ASSERT_GE(now->level, durable.level) << "a completed level's advance was lost";
         ASSERT_GE(now->coins, durable.coins) << "a completed level's coins were lost";
         // The bot never spends coins, so neither number may ever go back.
@@ -225,9 +225,8 @@ void RunStops(int stops, uint32_t seed) {
             ASSERT_EQ(FileBytes(data / "settings.dat"), before)
                 << "a run stopped before its scene loaded wrote its settings";
         }
-        std::string why;
-        const std::optional<Progress> now = ReadStored(data, &why);
-        ASSERT_TRUE(now.has_value()) << why;
+        const engine::Result<Progress> now = ReadStored(data);
+        ASSERT_TRUE(now.Ok()) << now.Error();
         ASSERT_GE(now->level, reached.level) << "the quit did not save the level reached";
         ASSERT_GE(now->coins, reached.coins) << "the quit did not save the coins earned";
         stored = *now;
@@ -278,9 +277,8 @@ void RunTwoCopies(int rounds, uint32_t seed) {
                 << "the copy that lost the folder started: " << line;
         }
         firstWon += secondLost ? 1 : 0;
-        std::string why;
-        const std::optional<Progress> now = ReadStored(data, &why);
-        ASSERT_TRUE(now.has_value()) << why;
+        const engine::Result<Progress> now = ReadStored(data);
+        ASSERT_TRUE(now.Ok()) << now.Error();
         ASSERT_GE(now->level, stored.level) << "progress went back";
         ASSERT_GE(now->coins, stored.coins) << "coins went back";
         stored = *now;

@@ -3,11 +3,11 @@
 // how the test reads back a store the killed child left. Shared by the child and the test.
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include <fmt/core.h>
 
+#include "engine/core/Result.h"
 #include "engine/store/SettingsStore.h"
 
 namespace engine::test {
@@ -33,17 +33,16 @@ struct CrashFrame {
         }
     }
 
-    /// The frame the store holds, 0 for an empty store; nullopt with `why` set when the keys
-    /// do not all come from one frame.
-    static std::optional<int> Read(const SettingsStore& store, std::string& why) {
+    /// The frame the store holds, 0 for an empty store; an error saying which key disagrees
+    /// when the keys do not all come from one frame.
+    static Result<int> Read(const SettingsStore& store) {
         if (store.Size() == 0) {
             return 0;
         }
         const int value = store.GetInt("frame");
         const std::size_t keys = 4 + kCounters + (value % 2 == 1 ? 1 : 0);
         auto mismatch = [&](const char* key) {
-            why = fmt::format("frame {}: {} disagrees", value, key);
-            return std::nullopt;
+            return Error{fmt::format("frame {}: {} disagrees", value, key)};
         };
         if (value <= 0) {
             return mismatch("frame");

@@ -65,9 +65,8 @@ void RunKills(int kills, std::uint32_t seed) {
         LogCapture cap;
         SettingsStore store(file);
         ASSERT_TRUE(cap.Lines().empty()) << cap.Lines()[0].text;
-        std::string why;
-        const std::optional<int> frame = test::CrashFrame::Read(store, why);
-        ASSERT_TRUE(frame.has_value()) << "torn frame: " << why;
+        const Result<int> frame = test::CrashFrame::Read(store);
+        ASSERT_TRUE(frame.Ok()) << "torn frame: " << frame.Error();
         const bool startedThisRun =
             seen.firstStarted != 0 && *frame >= seen.firstStarted && *frame <= seen.lastStarted;
         ASSERT_TRUE(*frame == onDisk || startedThisRun)
