@@ -11,10 +11,10 @@
 //
 // A function returns `Error{"line"}` to fail and its value (or nothing, for Status) to succeed.
 
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
-#include <variant>
 
 #include "engine/core/Assert.h"
 
@@ -26,21 +26,32 @@ struct Error {
 };
 
 template <class T>
+class Result;
+
+/// What a Result<T> takes as its value: anything T is made from, but not an Error or a Result.
+template <class U, class T>
+concept ResultValue =
+    std::is_constructible_v<T, U&&> && !std::is_same_v<std::remove_cvref_t<U>, Error> &&
+    !std::is_same_v<std::remove_cvref_t<U>, Result<T>>;
+
+template <class T>
 class [[nodiscard]] Result {
 public:
     /// A value of T, or anything T is made from (a derived unique_ptr, a string literal).
-    template <class U = T>
-    requires std::is_constructible_v<T, U&&> &&(!std::is_same_v<std::decay_t<U>, engine::Error>)&&(
-        !std::is_same_v<std::decay_t<U>, Result>)Result(U&& value)
-        : state_(std::in_place_index<0>, std::forward<U>(value)) {}
-    Result(engine::Error error) : state_(std::in_place_index<1>, std::move(error)) {}
+    template <ResultValue<T> U = T>
+    Result(U&& value) : value_(std::forward<U>(value)) {}
+    Result(engine::Error error) : error_(std::move(error.message)) {}
     /// A result whose value becomes a T (a derived unique_ptr for a base one); errors as they are.
-    template <class U>
-    requires(!std::is_same_v<U, T>) && std::is_constructible_v<T, U&&> Result(Result<U>&& other)
-        : state_(other ? State(std::in_place_index<0>, std::move(other).Value())
-                       : State(std::in_place_index<1>, engine::Error{other.Error()})) {}
+    template <ResultValue<T> U>
+    Result(Result<U>&& other) {
+        if (other) {
+            value_.emplace(std::move(other).Value());
+        } else {
+            error_ = other.Error();
+        }
+    }
 
-    bool Ok() const { return state_.index() == 0; }
+    bool Ok() const { return value_.has_value(); }
     explicit operator bool() const { return Ok(); }
 
     /// The value; only when Ok().
@@ -55,18 +66,18 @@ public:
     /// Why there is no value; only when !Ok().
     const std::string& Error() const {
         SHATTER_ASSERT(!Ok(), "ask a failed Result for its error, a good one for its value");
-        return std::get<1>(state_).message;
+        return error_;
     }
 
 private:
     T* Get() {
         SHATTER_ASSERT(Ok(), "ask a good Result for its value, a failed one for its error");
-        return &std::get<0>(state_);
+        return &*value_;
     }
     const T* Get() const { return const_cast<Result*>(this)->Get(); }
 
-    using State = std::variant<T, engine::Error>;
-    State state_;
+    std::optional<T> value_;
+    std::string error_;
 };
 
 /// Success, or the line that says why not, for calls that make no value (a save, a lock).
