@@ -116,10 +116,11 @@ struct SceneBuilder::State {
                          bool isSceneRoot, bool fromTemplate);
     void BuildComponent(const Json& j, GameObject& object, GameObject* templateBase,
                         const std::string& file);
-    bool ReadField(const Json& value, const FieldInfo& field, void* slot, GameObject* templateBase,
-                   const FieldPlace& where, std::string* error);
-    bool ReadBinding(const Json& v, const FieldInfo& field, OperationBinding& binding,
-                     GameObject* templateBase, const FieldPlace& where, std::string* error);
+    /// Stores one value in its field's slot; an error says what is wrong with the value.
+    Status ReadField(const Json& value, const FieldInfo& field, void* slot,
+                     GameObject* templateBase, const FieldPlace& where);
+    Status ReadBinding(const Json& v, const FieldInfo& field, OperationBinding& binding,
+                       GameObject* templateBase, const FieldPlace& where);
     void ResolveRefs();
     std::vector<GameObject*> Lookup(std::string_view path, GameObject* base) const;
 };
@@ -358,7 +359,6 @@ void SceneBuilder::State::BuildComponent(const Json& j, GameObject& object,
             continue;
         }
         void* address = field->address(component);
-        std::string error;
         if (field->isList) {
             if (!it->is_array()) {
                 Error(fmt::format("{}: expected array of {}, got {}", where.Text(),
@@ -368,23 +368,23 @@ void SceneBuilder::State::BuildComponent(const Json& j, GameObject& object,
             field->resizeList(address, it->size());
             for (size_t i = 0; i < it->size(); ++i) {
                 const FieldPlace itemWhere{file, object, typeName, key, i};
-                if (!ReadField((*it)[i], *field, field->element(address, i), templateBase,
-                               itemWhere, &error)) {
-                    Error(fmt::format("{}: {}", itemWhere.Text(), error));
+                if (const Status read = ReadField((*it)[i], *field, field->element(address, i),
+                                                  templateBase, itemWhere);
+                    !read) {
+                    Error(fmt::format("{}: {}", itemWhere.Text(), read.Error()));
                 }
             }
-        } else if (!ReadField(*it, *field, address, templateBase, where, &error)) {
-            Error(fmt::format("{}: {}", where.Text(), error));
+        } else if (const Status read = ReadField(*it, *field, address, templateBase, where);
+                   !read) {
+            Error(fmt::format("{}: {}", where.Text(), read.Error()));
         }
     }
 }
 
-bool SceneBuilder::State::ReadField(const Json& v, const FieldInfo& field, void* slot,
-                                    GameObject* templateBase, const FieldPlace& where,
-                                    std::string* error) {
+Status SceneBuilder::State::ReadField(const Json& v, const FieldInfo& field, void* slot,
+                                      GameObject* templateBase, const FieldPlace& where) {
     auto expected = [&](const char* what) {
-        *error = fmt::format("expected {}, got {}", what, JsonTypeName(v));
-        return false;
+        return engine::Error{fmt::format("expected {}, got {}", what, JsonTypeName(v))};
     };
     float n[4];
     size_t count = 0;
@@ -397,101 +397,98 @@ bool SceneBuilder::State::ReadField(const Json& v, const FieldInfo& field, void*
             const int64_t value = v.get<int64_t>();
             if (value < std::numeric_limits<int>::min() ||
                 value > std::numeric_limits<int>::max()) {
-                *error = "integer out of range";
-                return false;
+                return engine::Error{"integer out of range"};
             }
             const int stored = static_cast<int>(value);
             std::memcpy(slot, &stored, sizeof stored);
-            return true;
+            return {};
         }
         case FieldKind::Float:
             if (!v.is_number()) {
                 return expected("number");
             }
             *static_cast<float*>(slot) = v.get<float>();
-            return true;
+            return {};
         case FieldKind::Bool:
             if (!v.is_boolean()) {
                 return expected("true or false");
             }
             *static_cast<bool*>(slot) = v.get<bool>();
-            return true;
+            return {};
         case FieldKind::String:
             if (!v.is_string()) {
                 return expected("string");
             }
             *static_cast<std::string*>(slot) = v.get<std::string>();
-            return true;
+            return {};
         case FieldKind::Vec2:
             if (!ReadNumbers(v, n, 2, 2, &count)) {
                 return expected("array of 2 numbers");
             }
             *static_cast<Vec2*>(slot) = {n[0], n[1]};
-            return true;
+            return {};
         case FieldKind::Vec3:
             if (!ReadNumbers(v, n, 3, 3, &count)) {
                 return expected("array of 3 numbers");
             }
             *static_cast<Vec3*>(slot) = {n[0], n[1], n[2]};
-            return true;
+            return {};
         case FieldKind::Color:
             if (!ReadNumbers(v, n, 3, 4, &count)) {
                 return expected("array of 3 or 4 numbers");
             }
             *static_cast<Vec4*>(slot) = {n[0], n[1], n[2], count == 4 ? n[3] : 1.0f};
-            return true;
+            return {};
         case FieldKind::Rotation:
             if (!ReadNumbers(v, n, 3, 3, &count)) {
                 return expected("array of 3 numbers (Euler degrees)");
             }
             *static_cast<Quat*>(slot) = QuatFromEulerDegrees({n[0], n[1], n[2]});
-            return true;
+            return {};
         case FieldKind::Template:
             if (!v.is_string()) {
                 return expected("template name");
             }
             if (!world.Resources().HasTemplate(v.get<std::string>())) {
-                *error = fmt::format("no template named \"{}\"", v.get<std::string>());
-                return false;
+                return engine::Error{fmt::format("no template named \"{}\"", v.get<std::string>())};
             }
             static_cast<TemplateRef*>(slot)->name = v.get<std::string>();
-            return true;
+            return {};
         case FieldKind::Binding:
-            return ReadBinding(v, field, *static_cast<OperationBinding*>(slot), templateBase, where,
-                               error);
+            return ReadBinding(v, field, *static_cast<OperationBinding*>(slot), templateBase,
+                               where);
         case FieldKind::ObjectRef:
         case FieldKind::ComponentRef:
             if (v.is_null()) {
-                return true;
+                return {};
             }
             if (!v.is_string()) {
                 return expected("object path or null");
             }
             // Resolved once every object is built: the place is kept as it reads now.
             refs.push_back({&field, slot, v.get<std::string>(), templateBase, where.Text()});
-            return true;
+            return {};
     }
     return expected("a value");
 }
 
-bool SceneBuilder::State::ReadBinding(const Json& v, const FieldInfo& field,
-                                      OperationBinding& binding, GameObject* templateBase,
-                                      const FieldPlace& where, std::string* error) {
+Status SceneBuilder::State::ReadBinding(const Json& v, const FieldInfo& field,
+                                        OperationBinding& binding, GameObject* templateBase,
+                                        const FieldPlace& where) {
     if (!v.is_object()) {
-        *error = fmt::format("expected {}, got {}", FieldKindName(field.kind), JsonTypeName(v));
-        return false;
+        return engine::Error{
+            fmt::format("expected {}, got {}", FieldKindName(field.kind), JsonTypeName(v))};
     }
     const auto target = v.find("target");
     const auto operation = v.find("operation");
     if (target == v.end() || !target->is_string() || operation == v.end() ||
         !operation->is_string()) {
-        *error = "needs \"target\" (object path) and \"operation\" (name) strings";
-        return false;
+        return engine::Error{"needs \"target\" (object path) and \"operation\" (name) strings"};
     }
     for (auto it = v.begin(); it != v.end(); ++it) {
         if (it.key() != "target" && it.key() != "operation" && it.key() != "argument") {
-            *error = fmt::format("unknown key \"{}\"", UntrustedJson::ExcerptText(it.key()));
-            return false;
+            return engine::Error{
+                fmt::format("unknown key \"{}\"", UntrustedJson::ExcerptText(it.key()))};
         }
     }
     if (const auto arg = v.find("argument"); arg != v.end()) {
@@ -510,16 +507,15 @@ bool SceneBuilder::State::ReadBinding(const Json& v, const FieldInfo& field,
         } else if (ReadNumbers(*arg, n, 3, 3, &count)) {
             binding.argument = Vec3(n[0], n[1], n[2]);
         } else {
-            *error = fmt::format(
+            return engine::Error{fmt::format(
                 "\"argument\": expected true/false, number, string or array of 3 numbers, got {}",
-                JsonTypeName(*arg));
-            return false;
+                JsonTypeName(*arg))};
         }
     }
     binding.operation = operation->get<std::string>();
     refs.push_back(
         {&field, &binding.target, target->get<std::string>(), templateBase, where.Text()});
-    return true;
+    return {};
 }
 
 // ---------------------------------------------------------------- references
