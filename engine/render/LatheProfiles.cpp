@@ -18,23 +18,23 @@ namespace {
 using Json = nlohmann::json;
 
 /// The point (radius, height) of a profile, or a reason it is none.
-bool ReadPoint(const Json& value, Vec2& point, std::string& problem) {
+Result<Vec2> ReadPoint(const Json& value) {
     const bool pair =
         value.is_array() && value.size() == 2 && value[0].is_number() && value[1].is_number();
     if (!pair) {
-        problem = fmt::format("expected [radius, height], got {}", UntrustedJson::Excerpt(value));
-        return false;
+        return Error{
+            fmt::format("expected [radius, height], got {}", UntrustedJson::Excerpt(value))};
     }
+    Vec2 point{0.0f};
     for (int axis = 0; axis < 2; ++axis) {
         const double v = value[static_cast<size_t>(axis)].get<double>();
         if (!(std::abs(v) <= LatheProfiles::kMaxMetres)) {
-            problem = fmt::format("values lie within ±{} m, got {}", LatheProfiles::kMaxMetres,
-                                  UntrustedJson::Excerpt(value));
-            return false;
+            return Error{fmt::format("values lie within ±{} m, got {}", LatheProfiles::kMaxMetres,
+                                     UntrustedJson::Excerpt(value))};
         }
         point[axis] = static_cast<float>(v);
     }
-    return true;
+    return point;
 }
 
 }  // namespace
@@ -93,17 +93,19 @@ void LatheProfiles::Read(const Json& root, const std::string& label) {
                         kMaxPoints);
             continue;
         }
-        std::vector<Vec2> points(entry.size());
-        std::string problem;
-        size_t i = 0;
-        while (i < entry.size() && ReadPoint(entry[i], points[i], problem)) {
-            ++i;
+        std::vector<Vec2> points;
+        points.reserve(entry.size());
+        for (const Json& value : entry) {
+            const Result<Vec2> point = ReadPoint(value);
+            if (!point) {
+                Log::ErrorF("{}: point {}: {}; left out", where, points.size(), point.Error());
+                break;
+            }
+            points.push_back(*point);
         }
-        if (i < entry.size()) {
-            Log::ErrorF("{}: point {}: {}; left out", where, i, problem);
-            continue;
+        if (points.size() == entry.size()) {
+            profiles_.insert_or_assign(name, std::move(points));
         }
-        profiles_.insert_or_assign(name, std::move(points));
     }
 }
 
