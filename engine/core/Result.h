@@ -6,7 +6,7 @@
 // programming error and aborts.
 //
 //   Result<InputScript> script = InputScript::Load(path);
-//   if (!script) { Log(LogLevel::Error, script.Error()); return; }
+//   if (!script) { Log::Error(script.Error()); return; }
 //   Play(*script);
 //
 // A function returns `Error{"line"}` to fail and its value (or nothing, for Status) to succeed.
@@ -80,7 +80,7 @@ private:
     std::string error_;
 };
 
-/// Success, or the line that says why not, for calls that make no value (a save, a lock).
+/// Success, or the line that says why not, for calls that make no value (a save, a field read).
 template <>
 class [[nodiscard]] Result<void> {
 public:
