@@ -50,7 +50,7 @@ public:
     virtual void OnTriggerExit(const Contact&) {}
     /// Each time the component stops being live; also before OnDestroy.
     virtual void OnDisable() {}
-    /// Once, when the component or its object is destroyed (after OnDisable when it was live).
+    /// Once, when its object is destroyed (after OnDisable when it was live).
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}
     /// paused = true when the application goes to the background, false when it returns.
@@ -109,7 +109,6 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool listed_ = false;            // in the world's per-hook lists (from its first start on)
-    bool destroyRequested_ = false;  // World::Destroy(component) asked, not yet flushed
     bool destroyed_ = false;         // destroy flushed: no hook runs any more
 };
 

@@ -158,7 +158,7 @@ bool TemplatePool::IsWhole(const PooledTemplate& pool, const GameObject& root) c
         }
         for (size_t k = 0; k < o.components_.size(); ++k) {
             const Component& c = *o.components_[k];
-            if (c.destroyed_ || c.destroyRequested_ || c.type_ != rest[index].components[k].type) {
+            if (c.destroyed_ || c.type_ != rest[index].components[k].type) {
                 return false;
             }
         }
@@ -275,7 +275,6 @@ void TemplatePool::Rearm(const PooledTemplate& pool, GameObject& root) {
             c.enabled_ = saved.enabled;
             c.created_ = false;
             c.started_ = false;
-            c.destroyRequested_ = false;
             for (const auto& [field, value] : saved.fields) {
                 field->restore(value.get(), c);
             }

@@ -100,7 +100,7 @@ void World::ActivateRoots(const std::vector<GameObject*>& roots) {
 
 void World::Destroy(GameObject& object, float delaySeconds) {
     destroyQueue_.push_back(
-        {WeakRef<GameObject>(&object), {}, time_.GameTime() + std::max(0.0f, delaySeconds)});
+        {WeakRef<GameObject>(&object), time_.GameTime() + std::max(0.0f, delaySeconds)});
     if (delaySeconds <= 0.0f) {
         // Marked at once, so nothing in the subtree starts before the flush ends it.
         object.VisitSubtree(true, [](const GameObject& o) {
@@ -108,11 +108,6 @@ void World::Destroy(GameObject& object, float delaySeconds) {
             return true;
         });
     }
-}
-
-void World::Destroy(Component& component) {
-    component.destroyRequested_ = true;
-    destroyQueue_.push_back({{}, WeakRef<Component>(&component), time_.GameTime()});
 }
 
 void World::DontDestroyOnLoad(GameObject& object) {
@@ -220,7 +215,7 @@ void World::RunStarts() {
     for (size_t i = 0; i < pendingStarts_.size(); ++i) {
         Component* c = pendingStarts_[i];
         c->startQueued_ = false;
-        if (!c->live_ || c->started_ || c->destroyRequested_ || c->owner_->destroyRequested_) {
+        if (!c->live_ || c->started_ || c->owner_->destroyRequested_) {
             continue;  // disabled or destroyed before its start: it starts when live again
         }
         c->started_ = true;
@@ -283,8 +278,6 @@ void World::FlushEndOfFrame() {
         destroyQueue_[i].due = -1.0;  // mark handled
         if (GameObject* object = request.object.Get()) {
             DestroyNow(*object);
-        } else if (Component* component = request.component.Get()) {
-            DestroyComponentNow(*component);
         }
     }
     std::erase_if(destroyQueue_, [](const DestroyRequest& r) { return r.due < 0.0; });
@@ -370,26 +363,6 @@ void World::DestroyNow(GameObject& object) {
     destroyScratch_ = std::move(subtree);
 }
 
-void World::DestroyComponentNow(Component& component) {
-    if (component.destroyed_) {
-        return;
-    }
-    StopBeingLive(component, true);
-    component.destroyed_ = true;
-    if (component.created_) {
-        component.OnDestroy();
-    }
-    scheduler_.StopRoutinesOf(component);
-    listsDirty_ = true;
-    auto& list = component.owner_->components_;
-    auto it = std::find_if(list.begin(), list.end(),
-                           [&](const auto& owned) { return owned.get() == &component; });
-    if (it != list.end()) {
-        deadComponents_.push_back(std::move(*it));
-        list.erase(it);
-    }
-}
-
 void World::CollectGarbage() {
     if (!listsDirty_) {
         return;
@@ -408,7 +381,6 @@ void World::CollectGarbage() {
         std::erase(objects_, nullptr);
         objectsDestroyed_ = false;
     }
-    deadComponents_.clear();
     deadObjects_.clear();
     listsDirty_ = false;
 }

@@ -62,8 +62,6 @@ public:
     /// the frame in which the delay has passed. A pooled copy's root is taken back by its
     /// pool instead (see TemplatePool).
     void Destroy(GameObject& object, float delaySeconds = 0.0f);
-    /// Destroys one component at the end of the frame.
-    void Destroy(Component& component);
     /// Keeps a root object (and its children) across scene loads.
     void DontDestroyOnLoad(GameObject& object);
 
@@ -195,7 +193,6 @@ private:
 
     struct DestroyRequest {
         WeakRef<GameObject> object;
-        WeakRef<Component> component;
         double due;
     };
 
@@ -212,7 +209,6 @@ private:
     /// Makes adopted roots live, in order: their OnCreate/OnEnable run now.
     void ActivateRoots(const std::vector<GameObject*>& roots);
     void DestroyNow(GameObject& object);
-    void DestroyComponentNow(Component& component);
     void CollectGarbage();
     void UnloadSceneObjects();
 
@@ -237,7 +233,6 @@ private:
     std::vector<GameObject*> destroyScratch_;  // DestroyNow's subtree list, kept for reuse
     std::vector<Transform*> childScratch_;     // RefreshLiveness's copies of children lists
     bool objectsDestroyed_ = false;            // objects_ holds some out of the world
-    std::vector<std::unique_ptr<Component>> deadComponents_;
     bool listsDirty_ = false;
     bool quitRequested_ = false;
     bool inBackground_ = false;
