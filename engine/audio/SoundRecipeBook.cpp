@@ -155,11 +155,7 @@ bool ReadRecipe(const std::string& fileLabel, const std::string& name, const Jso
 std::vector<SoundRecipe> FromJson(const Json& root, const std::string& fileLabel) {
     std::vector<SoundRecipe> recipes;
     ContentReader top(root, fileLabel);
-    if (!top.ExpectObject("the file")) {
-        return recipes;
-    }
-    top.RejectUnknownKeys({"sounds"});
-    const Json* sounds = top.Object("sounds");
+    const Json* sounds = top.FileTable("sounds");
     if (!sounds) {
         return recipes;
     }

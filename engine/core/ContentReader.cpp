@@ -124,6 +124,14 @@ const Json* ContentReader::Object(std::string_view key) {
     return nullptr;
 }
 
+const Json* ContentReader::FileTable(std::string_view key) {
+    if (!ExpectObject("the file")) {
+        return nullptr;
+    }
+    RejectUnknownKeys({key});
+    return Object(key);
+}
+
 void ContentReader::RejectUnknownKeys(std::initializer_list<std::string_view> known) {
     if (!object_.is_object()) {
         return;

@@ -32,6 +32,10 @@ public:
     const nlohmann::json* Array(std::string_view key, size_t maxCount);
     /// The object under key; null when absent or (logged) not an object.
     const nlohmann::json* Object(std::string_view key);
+    /// For a reader of a whole content file of one named table ({"KEY": {"NAME": ..., ...}}):
+    /// the table, or null when the file (logged) is not an object or the table is absent or
+    /// (logged) not an object. Any other top-level key is logged as unknown.
+    const nlohmann::json* FileTable(std::string_view key);
 
     /// Logs every key of the object that is not in `known` (typos in content files).
     void RejectUnknownKeys(std::initializer_list<std::string_view> known);

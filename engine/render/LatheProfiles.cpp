@@ -68,11 +68,7 @@ LatheProfiles LatheProfiles::Parse(std::string_view text, const std::string& lab
 
 void LatheProfiles::Read(const Json& root, const std::string& label) {
     ContentReader file(root, label);
-    if (!file.ExpectObject("the file")) {
-        return;
-    }
-    file.RejectUnknownKeys({"profiles"});
-    const Json* list = file.Object("profiles");
+    const Json* list = file.FileTable("profiles");
     if (!list) {
         return;
     }

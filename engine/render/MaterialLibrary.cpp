@@ -80,11 +80,7 @@ void MaterialLibrary::LoadText(std::string_view text, const std::string& label) 
 
 void MaterialLibrary::Load(const Json& root, const std::string& label) {
     ContentReader file(root, label);
-    if (!file.ExpectObject("the file")) {
-        return;
-    }
-    file.RejectUnknownKeys({"materials"});
-    const Json* list = file.Object("materials");
+    const Json* list = file.FileTable("materials");
     if (!list) {
         return;
     }
