@@ -90,8 +90,14 @@ soak: build
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i
 
+# clang-tidy reads the release build's compile commands without the precompiled header, which
+# is GCC's and which clang cannot read.
+TIDY_DB = build/tidy
 tidy: build
-	@git ls-files 'engine/*.cpp' 'game/*.cpp' 'platform/*.cpp' 'app/*.cpp' | xargs clang-tidy -p build/release --quiet --extra-arg=-Wno-unknown-warning-option
+	@mkdir -p $(TIDY_DB)
+	@sed -E 's/ -Winvalid-pch| -include [^ ]*cmake_pch\.hxx//g' build/release/compile_commands.json \
+	  > $(TIDY_DB)/compile_commands.json
+	@git ls-files 'engine/*.cpp' 'game/*.cpp' 'platform/*.cpp' 'app/*.cpp' | xargs clang-tidy -p $(TIDY_DB) --quiet --extra-arg=-Wno-unknown-warning-option
 
 clean:
 	rm -rf build

@@ -15,6 +15,38 @@ function(shatter_warnings target)
   endif()
 endfunction()
 
+# What a target compiled with a precompiled header needs besides. GCC before 13 drops the
+# `#pragma GCC diagnostic` lines of a precompiled header, among them libstdc++'s own silencing
+# of its string copy false positives: they are turned off for the whole file instead.
+function(shatter_pch_warnings target)
+  if(CMAKE_DISABLE_PRECOMPILE_HEADERS)
+    return()
+  endif()
+  set(before_gcc13 "$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>")
+  target_compile_options(${target} PRIVATE
+    "$<${before_gcc13}:-Wno-array-bounds;-Wno-stringop-overflow;-Wno-stringop-overread>")
+endfunction()
+
+# The libraries' precompiled header: the standard headers, fmt and glm, which nearly every
+# source of engine/, platform/, game/ and app/ includes. The engine core makes it and every
+# other library reuses it: they all link the core and so carry its macro definitions, which
+# GCC requires to be those the header was made with. CMAKE_DISABLE_PRECOMPILE_HEADERS turns it
+# off (the web and fuzz presets do).
+function(shatter_library_pch target)
+  if(CMAKE_DISABLE_PRECOMPILE_HEADERS)
+    return()
+  endif()
+  if(target STREQUAL "shatter_engine_core")
+    target_precompile_headers(${target} PRIVATE
+      <algorithm> <array> <cmath> <cstdint> <filesystem> <functional> <memory> <optional>
+      <string> <string_view> <unordered_map> <vector>
+      <fmt/core.h> <glm/glm.hpp> <glm/gtc/quaternion.hpp>)
+  else()
+    target_precompile_headers(${target} REUSE_FROM shatter_engine_core)
+  endif()
+  shatter_pch_warnings(${target})
+endfunction()
+
 # Every .cpp below the given folders (relative to the project root), into the variable `out`.
 function(shatter_sources out)
   set(sources)
@@ -42,4 +74,5 @@ function(shatter_library name)
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   shatter_warnings(${name})
+  shatter_library_pch(${name})
 endfunction()
