@@ -206,7 +206,7 @@ Result<Json> UntrustedJson::Parse(std::string_view text, std::string_view fileLa
 Result<std::string> UntrustedJson::ReadText(const std::filesystem::path& path,
                                             std::string_view fileLabel, size_t maxBytes,
                                             WholeFile::Kinds kinds) {
-    WholeFile::Result file = WholeFile::Read(path, maxBytes, kinds);
+    WholeFile::Contents file = WholeFile::Read(path, maxBytes, kinds);
     if (file.status != WholeFile::Status::Read) {
         return Error{fmt::format("{}: {}", fileLabel, WholeFile::Problem(file, maxBytes))};
     }

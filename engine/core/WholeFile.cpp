@@ -14,9 +14,9 @@
 
 namespace engine {
 
-WholeFile::Result WholeFile::Read(const std::filesystem::path& path, std::size_t maxBytes,
+WholeFile::Contents WholeFile::Read(const std::filesystem::path& path, std::size_t maxBytes,
                                   Kinds kinds) {
-    Result result;
+    Contents result;
     const auto fail = [&result](Status status, int error) {
         result.status = status;
         result.error = error;
@@ -81,7 +81,7 @@ WholeFile::Result WholeFile::Read(const std::filesystem::path& path, std::size_t
     return result;
 }
 
-std::string WholeFile::Problem(const Result& result, std::size_t maxBytes) {
+std::string WholeFile::Problem(const Contents& result, std::size_t maxBytes) {
     switch (result.status) {
         case Status::Read:
             return "was read";

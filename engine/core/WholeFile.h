@@ -20,7 +20,7 @@ public:
     };
     enum class Kinds { RegularOnly, Any };
 
-    struct Result {
+    struct Contents {
         Status status = Status::Missing;
         int error = 0;  ///< errno when Failed
         std::string text;
@@ -28,11 +28,11 @@ public:
 
     /// Reads `path` to its end. `Any` also reads pipes and devices (a `<(...)` argument), which
     /// may then block on their writer, never on the open.
-    static Result Read(const std::filesystem::path& path, std::size_t maxBytes,
+    static Contents Read(const std::filesystem::path& path, std::size_t maxBytes,
                        Kinds kinds = Kinds::RegularOnly);
 
     /// One line for an error message: "cannot be opened (...)", "is larger than N bytes", ...
-    static std::string Problem(const Result& result, std::size_t maxBytes);
+    static std::string Problem(const Contents& result, std::size_t maxBytes);
 };
 
 }  // namespace engine

@@ -30,7 +30,7 @@ FileRead ReadSettingsFile(const std::filesystem::path& path, StartGuard& guard,
     FileRead read;
     // Regular files only, opened without blocking: a pipe or device in its place is one
     // warning and the fallback, never a hang.
-    const WholeFile::Result file = WholeFile::Read(path, SettingsCodec::kMaxFileBytes);
+    const WholeFile::Contents file = WholeFile::Read(path, SettingsCodec::kMaxFileBytes);
     switch (file.status) {
         case WholeFile::Status::Read:
             break;

@@ -115,7 +115,7 @@ void StartGuard::Arm(const std::filesystem::path& file) {
 // The step of this start, from the record the last one left (see the header's table).
 void StartGuard::Decide() {
     // A pipe or a link under the name is never a record of ours (and never blocks the start).
-    const WholeFile::Result read = WholeFile::Read(marker_, kMarkerBytes);
+    const WholeFile::Contents read = WholeFile::Read(marker_, kMarkerBytes);
     ::unlink(marker_.c_str());
     Record last;
     int phase = 0;
@@ -144,7 +144,7 @@ void StartGuard::Decide() {
         case Phase::ReadingBackup: {
             const bool main = last.phase == Phase::ReadingMain;
             const std::filesystem::path path = main ? file_ : WithSuffix(file_, ".bak");
-            const WholeFile::Result suspect = WholeFile::Read(path, 64u << 20);
+            const WholeFile::Contents suspect = WholeFile::Read(path, 64u << 20);
             const auto* bytes = reinterpret_cast<const std::uint8_t*>(suspect.text.data());
             if (suspect.status == WholeFile::Status::Read &&
                 Checksum({bytes, suspect.text.size()}) == last.reading) {
@@ -266,7 +266,7 @@ void StartGuard::Write() {
 }
 
 void StartGuard::SetAside(const std::filesystem::path& path, const char* why) {
-    const WholeFile::Result read = WholeFile::Read(path, 64u << 20);
+    const WholeFile::Contents read = WholeFile::Read(path, 64u << 20);
     if (read.status != WholeFile::Status::Read) {
         return;
     }

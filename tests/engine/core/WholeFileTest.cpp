@@ -41,7 +41,7 @@ TEST(WholeFile, ReadsRegularFilesAndRefusesTheRestWithoutWaiting) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const WholeFile::Result read = WholeFile::Read(dir.File(c.name), 100, c.kinds);
+        const WholeFile::Contents read = WholeFile::Read(dir.File(c.name), 100, c.kinds);
         EXPECT_EQ(read.status, c.status) << WholeFile::Problem(read, 100);
         EXPECT_EQ(read.text, c.text);
     }
@@ -60,7 +60,7 @@ TEST(WholeFile, ReadsAPipeToItsEnd) {
     }
     ::close(ends[1]);
     const auto path = "/proc/self/fd/" + std::to_string(ends[0]);
-    const WholeFile::Result read = WholeFile::Read(path, 1 << 20, Kinds::Any);
+    const WholeFile::Contents read = WholeFile::Read(path, 1 << 20, Kinds::Any);
     ::close(ends[0]);
     EXPECT_EQ(read.status, Status::Read);
     EXPECT_EQ(read.text, text);
