@@ -29,7 +29,7 @@ public:
     /// Reads `path` to its end. `Any` also reads pipes and devices (a `<(...)` argument), which
     /// may then block on their writer, never on the open.
     static Contents Read(const std::filesystem::path& path, std::size_t maxBytes,
-                       Kinds kinds = Kinds::RegularOnly);
+                         Kinds kinds = Kinds::RegularOnly);
 
     /// One line for an error message: "cannot be opened (...)", "is larger than N bytes", ...
     static std::string Problem(const Contents& result, std::size_t maxBytes);

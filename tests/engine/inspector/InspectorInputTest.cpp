@@ -18,7 +18,7 @@
 #include "engine/scene/World.h"
 #include "engine/time/FixedClock.h"
 #include "engine/window/DesktopRuntime.h"
-#include "tests/engine/window/OffscreenVideo.h"
+#include "tests/support/OffscreenVideo.h"
 
 namespace engine {
 namespace {

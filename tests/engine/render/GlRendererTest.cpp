@@ -25,7 +25,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/window/DesktopRuntime.h"
 #include "tests/engine/render/RenderTestWorld.h"
-#include "tests/engine/window/OffscreenVideo.h"
+#include "tests/support/OffscreenVideo.h"
 
 namespace engine {
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/window/DesktopRuntime.h"
 #include "tests/engine/render/RenderTestWorld.h"
-#include "tests/engine/window/OffscreenVideo.h"
+#include "tests/support/OffscreenVideo.h"
 
 namespace engine {
 namespace {

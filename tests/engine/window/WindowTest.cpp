@@ -14,7 +14,7 @@
 #include "engine/scene/World.h"
 #include "engine/window/Window.h"
 #include "engine/window/WindowSystem.h"
-#include "tests/engine/window/OffscreenVideo.h"
+#include "tests/support/OffscreenVideo.h"
 
 namespace engine {
 namespace {
