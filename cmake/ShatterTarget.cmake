@@ -15,9 +15,11 @@ function(shatter_warnings target)
   endif()
 endfunction()
 
-# What a target compiled with a precompiled header needs besides. GCC before 13 drops the
-# `#pragma GCC diagnostic` lines of a precompiled header, among them libstdc++'s own silencing
-# of its string copy false positives: they are turned off for the whole file instead.
+# What a test target compiled with the tests' precompiled header needs besides. GCC before 13
+# drops the `#pragma GCC diagnostic` lines of a precompiled header, among them libstdc++'s own
+# silencing of its string copy false positives, which GoogleTest's string handling then trips:
+# they are turned off for the tests' files instead. The libraries' header trips none of them,
+# so the game's own code keeps these checks.
 function(shatter_pch_warnings target)
   if(CMAKE_DISABLE_PRECOMPILE_HEADERS)
     return()
@@ -44,7 +46,6 @@ function(shatter_library_pch target)
   else()
     target_precompile_headers(${target} REUSE_FROM shatter_engine_core)
   endif()
-  shatter_pch_warnings(${target})
 endfunction()
 
 # Every .cpp below the given folders (relative to the project root), into the variable `out`.
