@@ -19,9 +19,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/engine/store/TempDir.h"
 #include "tests/support/PipedChild.h"
 #include "tests/support/RunBinary.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -27,9 +27,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Result.h"
-#include "tests/engine/store/TempDir.h"
 #include "tests/soak/SoakChild.h"
 #include "tests/support/RunBinary.h"
+#include "tests/support/TempDir.h"
 
 namespace soak::test {
 namespace {

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "tests/engine/store/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace engine {
 namespace {

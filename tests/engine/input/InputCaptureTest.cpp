@@ -7,7 +7,7 @@
 
 #include "engine/input/InputComponents.h"
 #include "engine/input/InputSystem.h"
-#include "tests/engine/ui/UiWorld.h"
+#include "tests/support/UiWorld.h"
 
 namespace engine {
 namespace {

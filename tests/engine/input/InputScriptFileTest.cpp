@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/input/InputScript.h"
-#include "tests/engine/store/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace engine {
 namespace {

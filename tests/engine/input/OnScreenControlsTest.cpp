@@ -8,7 +8,7 @@
 #include "engine/input/InputComponents.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Screen.h"
-#include "tests/engine/ui/UiWorld.h"
+#include "tests/support/UiWorld.h"
 
 namespace engine {
 namespace {

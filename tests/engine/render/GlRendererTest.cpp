@@ -24,8 +24,8 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/window/DesktopRuntime.h"
-#include "tests/engine/render/RenderTestWorld.h"
 #include "tests/support/OffscreenVideo.h"
+#include "tests/support/RenderTestWorld.h"
 
 namespace engine {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "engine/core/LogCapture.h"
 #include "engine/render/MeshRenderer.h"
-#include "tests/engine/render/RenderTestWorld.h"
+#include "tests/support/RenderTestWorld.h"
 
 namespace engine {
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/render/PointLight.h"
 #include "engine/render/RenderGather.h"
 #include "engine/render/RenderQueue.h"
-#include "tests/engine/render/RenderTestWorld.h"
+#include "tests/support/RenderTestWorld.h"
 
 namespace engine {
 namespace {

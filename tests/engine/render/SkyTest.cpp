@@ -9,8 +9,8 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/window/DesktopRuntime.h"
-#include "tests/engine/render/RenderTestWorld.h"
 #include "tests/support/OffscreenVideo.h"
+#include "tests/support/RenderTestWorld.h"
 
 namespace engine {
 namespace {

@@ -18,9 +18,9 @@
 
 #include "engine/core/LogCapture.h"
 #include "engine/store/SettingsStore.h"
-#include "tests/engine/store/TempDir.h"
 #include "tests/support/CrashChildProcess.h"
 #include "tests/support/CrashFrame.h"
+#include "tests/support/TempDir.h"
 
 namespace engine {
 namespace {

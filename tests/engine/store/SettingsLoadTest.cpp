@@ -16,7 +16,7 @@
 #include "engine/core/LogCapture.h"
 #include "engine/store/SettingsCodec.h"
 #include "engine/store/SettingsStore.h"
-#include "tests/engine/store/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace engine {
 namespace {

@@ -23,7 +23,7 @@
 #include "engine/core/BackgroundWorker.h"
 #include "engine/core/LogCapture.h"
 #include "engine/store/SettingsCodec.h"
-#include "tests/engine/store/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace engine {
 namespace {

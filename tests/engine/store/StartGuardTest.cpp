@@ -23,7 +23,7 @@
 
 #include "engine/core/LogCapture.h"
 #include "engine/store/SettingsStore.h"
-#include "tests/engine/store/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace engine {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
-#include "tests/engine/ui/UiWorld.h"
+#include "tests/support/UiWorld.h"
 
 namespace engine {
 namespace {

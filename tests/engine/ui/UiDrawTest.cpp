@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "engine/ui/Label.h"
-#include "tests/engine/ui/UiWorld.h"
+#include "tests/support/UiWorld.h"
 
 namespace engine {
 namespace {

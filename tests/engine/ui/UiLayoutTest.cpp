@@ -5,7 +5,7 @@
 
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
-#include "tests/engine/ui/UiWorld.h"
+#include "tests/support/UiWorld.h"
 
 namespace engine {
 namespace {

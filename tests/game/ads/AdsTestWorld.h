@@ -18,7 +18,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/ads/OrvanAdsEventListener.h"
 #include "platform/sim/SimulatedAdNetworks.h"
-#include "tests/engine/store/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace game::test {
 

@@ -13,7 +13,7 @@
 #include "game/level/GameUiController.h"
 #include "game/services/FireBaseManager.h"
 #include "platform/review/ServiceStandIns.h"
-#include "tests/platform/analytics/AnalyticsFile.h"
+#include "tests/support/AnalyticsFile.h"
 #include "tests/support/GameWorld.h"
 
 namespace game::test {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/platform/sim/AdNetworksHarness.h"
+#include "tests/support/AdNetworksHarness.h"
 
 namespace platform::admob {
 namespace {

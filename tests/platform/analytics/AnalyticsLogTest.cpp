@@ -14,8 +14,8 @@
 
 #include "engine/core/LogCapture.h"
 #include "platform/analytics/AnalyticsLog.h"
-#include "tests/engine/store/TempDir.h"
-#include "tests/platform/analytics/AnalyticsFile.h"
+#include "tests/support/AnalyticsFile.h"
+#include "tests/support/TempDir.h"
 
 namespace platform {
 namespace {

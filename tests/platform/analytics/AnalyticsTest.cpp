@@ -14,8 +14,8 @@
 #include "engine/scene/World.h"
 #include "engine/time/FixedClock.h"
 #include "platform/review/ServiceStandIns.h"
-#include "tests/engine/store/TempDir.h"
-#include "tests/platform/analytics/AnalyticsFile.h"
+#include "tests/support/AnalyticsFile.h"
+#include "tests/support/TempDir.h"
 
 namespace platform {
 namespace {

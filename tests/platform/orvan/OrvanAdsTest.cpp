@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/platform/sim/AdNetworksHarness.h"
+#include "tests/support/AdNetworksHarness.h"
 
 namespace platform::orvan {
 namespace {

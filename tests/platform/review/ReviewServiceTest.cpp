@@ -17,7 +17,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UiComponents.h"
 #include "platform/review/ServiceStandIns.h"
-#include "tests/engine/store/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace platform {
 namespace {

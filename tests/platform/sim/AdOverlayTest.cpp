@@ -13,7 +13,7 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 #include "platform/sim/AdCloseButton.h"
-#include "tests/platform/sim/AdNetworksHarness.h"
+#include "tests/support/AdNetworksHarness.h"
 
 namespace platform {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "engine/core/LogCapture.h"
 #include "platform/sim/AdSimSettings.h"
-#include "tests/engine/store/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace platform {
 namespace {
