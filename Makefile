@@ -97,7 +97,7 @@ tidy: build
 	@mkdir -p $(TIDY_DB)
 	@sed -E 's/ -Winvalid-pch| -include [^ ]*cmake_pch\.hxx//g' build/release/compile_commands.json \
 	  > $(TIDY_DB)/compile_commands.json
-	@git ls-files 'engine/*.cpp' 'game/*.cpp' 'platform/*.cpp' 'app/*.cpp' ':!app/web/*' | xargs -P  -n 8 clang-tidy -p $(TIDY_DB) --quiet --extra-arg=-Wno-unknown-warning-option
+	@git ls-files 'engine/*.cpp' 'game/*.cpp' 'platform/*.cpp' 'app/*.cpp' ':!app/web/*' | xargs -P $(JOBS) -n 8 clang-tidy -p $(TIDY_DB) --quiet --extra-arg=-Wno-unknown-warning-option
 
 clean:
 	rm -rf build
