@@ -14,6 +14,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Math.h"
+#include "engine/render/MeshRecipes.h"
 
 namespace engine {
 
@@ -21,8 +22,9 @@ class LatheProfiles {
 public:
     static constexpr size_t kMaxFileBytes = 1u << 20;
     static constexpr size_t kMaxProfiles = 1024;
-    static constexpr size_t kMaxPoints = 256;     ///< per profile, at least 2
-    static constexpr double kMaxMetres = 100.0;  ///< |radius| and |height| at most
+    /// Points per profile (at least 2), and |radius| and |height| at most: the lathe recipe's.
+    static constexpr size_t kMaxPoints = MeshRecipes::kMaxLathePoints;
+    static constexpr double kMaxMetres = MeshRecipes::kMaxLatheMetres;
 
     /// Reads the file; a missing (a warning) or unreadable file logs one line and gives no
     /// profiles.

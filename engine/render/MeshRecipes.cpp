@@ -257,13 +257,14 @@ Result<Mesh> MeshRecipes::Build(std::string_view name, std::span<const float> pa
     }
     Values values{};
     if (recipe->variadic) {
-        if (params.size() < 4 || params.size() % 2 != 0 || params.size() > 512) {
-            return Error{
-                fmt::format("mesh \"{}\" takes (radius, height) pairs: 2 to 256 of them", name)};
+        if (params.size() < 4 || params.size() % 2 != 0 || params.size() > 2 * kMaxLathePoints) {
+            return Error{fmt::format("mesh \"{}\" takes (radius, height) pairs: 2 to {} of them",
+                                     name, kMaxLathePoints)};
         }
         for (float p : params) {
-            if (!std::isfinite(p) || std::abs(p) > 100.0f) {
-                return Error{fmt::format("mesh \"{}\": profile values lie within ±100 m", name)};
+            if (!std::isfinite(p) || std::abs(p) > kMaxLatheMetres) {
+                return Error{fmt::format("mesh \"{}\": profile values lie within ±{} m", name,
+                                         kMaxLatheMetres)};
             }
         }
     } else {

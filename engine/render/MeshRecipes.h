@@ -23,6 +23,11 @@ namespace engine {
 
 class MeshRecipes {
 public:
+    /// The most points a lathe profile has (at least 2), and the largest |radius| or |height|
+    /// of a point, in metres: the lathe recipe's limits, which named profiles share.
+    static constexpr size_t kMaxLathePoints = 256;
+    static constexpr float kMaxLatheMetres = 100.0f;
+
     /// Builds a recipe. Missing parameters take their defaults; unknown names, too many
     /// parameters or values out of range fail with one line. The mesh's key holds the
     /// parameters with defaults filled in, equal for equal meshes.
