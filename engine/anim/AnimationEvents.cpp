@@ -1,7 +1,5 @@
 #include "engine/anim/AnimationEvents.h"
 
-#include <algorithm>
-
 #include <fmt/core.h>
 
 #include "engine/anim/AnimatorControllerLoader.h"
@@ -16,10 +14,9 @@ AnimationEvents::AnimationEvents() {
 
 void AnimationEvents::ReportOnce(std::string_view key, GameObject& owner, std::string_view who,
                                  std::string_view file, std::string_view problem) {
-    if (std::find(reported_.begin(), reported_.end(), key) != reported_.end()) {
+    if (!reported_.First(key)) {
         return;
     }
-    reported_.emplace_back(key);
     Log::ErrorF("{} on \"{}\" ({}): {}", who, owner.Path(), file, problem);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/anim/AnimationClip.h"
+#include "engine/core/ReportedNames.h"
 
 namespace engine {
 
@@ -27,7 +28,7 @@ private:
                     std::string_view file, std::string_view problem);
 
     std::vector<const AnimationClip::Event*> fired_;
-    std::vector<std::string> reported_;
+    ReportedNames reported_;
 };
 
 }  // namespace engine

@@ -57,9 +57,7 @@ float Controls::GetAxis(std::string_view name) const {
     if (name == "Vertical") {
         return std::clamp(stick_.y + keys_.y, -1.0f, 1.0f);
     }
-    if (std::find(unknownAxesReported_.begin(), unknownAxesReported_.end(), name) ==
-        unknownAxesReported_.end()) {
-        unknownAxesReported_.emplace_back(name);
+    if (unknownAxesReported_.First(name)) {
         Log::ErrorF("Controls: no axis named \"{}\" (Mouse X, Mouse Y, Horizontal, Vertical)",
                     name);
     }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/ReportedNames.h"
 #include "engine/input/ButtonState.h"
 #include "engine/input/Key.h"
 
@@ -70,7 +71,7 @@ private:
     Vec2 stick_{0.0f};
     Vec2 keys_{0.0f};
     bool captured_ = false;
-    mutable std::vector<std::string> unknownAxesReported_;  // each logged once
+    mutable ReportedNames unknownAxesReported_;
 };
 
 }  // namespace engine

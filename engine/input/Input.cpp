@@ -1,7 +1,5 @@
 #include "engine/input/Input.h"
 
-#include <algorithm>
-
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -52,9 +50,7 @@ bool Input::GetButtonUp(std::string_view name) const {
 void Input::ReportUnknown(const char* what, std::string_view name) const {
     // Game code names buttons and axes by string: say which name is wrong, but only once,
     // since the same poll repeats every frame.
-    if (std::find(unknownNamesReported_.begin(), unknownNamesReported_.end(), name) ==
-        unknownNamesReported_.end()) {
-        unknownNamesReported_.emplace_back(name);
+    if (unknownNamesReported_.First(name)) {
         Log::ErrorF(
             "Input: no {} named \"{}\" (platform input has Fire1, Fire2, Mouse X, "
             "Mouse Y)",

@@ -10,9 +10,9 @@
 #include <array>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/ReportedNames.h"
 #include "engine/input/ButtonState.h"
 #include "engine/input/InputEvents.h"
 #include "engine/input/Key.h"
@@ -84,7 +84,7 @@ private:
     int primaryTouch_ = -1;
     bool captured_ = false;
     bool backKeyCaptured_ = false;
-    mutable std::vector<std::string> unknownNamesReported_;
+    mutable ReportedNames unknownNamesReported_;
 };
 
 }  // namespace engine

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/LogCapture.h"
+#include "engine/input/Controls.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputComponents.h"
 #include "engine/input/InputSystem.h"
 #include "tests/support/UiWorld.h"
@@ -98,6 +101,23 @@ TEST_F(InputSourcesTest, TheBackKeyAndTheDesktopStickKeys) {
     ui.loop->RunFrame();
     EXPECT_TRUE(platform().GetKeyUp(Key::D));
     EXPECT_FLOAT_EQ(controls().GetAxis("Horizontal"), 0.0f);
+}
+
+TEST(InputNames, AnUnknownNamePolledEveryFrameIsLoggedOncePerSource) {
+    LogCapture log;
+    for (int made = 1; made <= 3; ++made) {
+        Input platform;
+        Controls controls;
+        for (int poll = 0; poll < 3; ++poll) {
+            EXPECT_FALSE(platform.GetButton("Jump"));
+            EXPECT_EQ(platform.GetAxis("Wheel"), 0.0f);
+            EXPECT_EQ(controls.GetAxis("Wheel"), 0.0f);
+        }
+        EXPECT_EQ(log.Count("Input: no button named \"Jump\""), made)
+            << "once per name for each Input, not once per process";
+        EXPECT_EQ(log.Count("Input: no axis named \"Wheel\""), made);
+        EXPECT_EQ(log.Count("Controls: no axis named \"Wheel\""), made);
+    }
 }
 
 TEST_F(InputSourcesTest, BadScriptActionsAreReportedAndLeftOut) {
